@@ -1,0 +1,336 @@
+#include "platform/engine/PrefsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/engine/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// A float written with the fewest digits that read back as the same float: 0.1f is stored
+// as 0.1, not as the 0.10000000149011612 of its double widening.
+double ShortestDouble(float value) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return value;
+    *end = '\0';
+    return std::strtod(buf, nullptr);
+}
+
+// Local time as YYYYmmdd-HHMMSS for the name of a kept-aside file.
+std::string StampNow() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves or copies a store file that could not be used to a name that no file has yet.
+// Returns the new name, or an empty path when it could not be kept aside.
+fs::path KeepAside(const fs::path& file, bool copy) {
+    const std::string base = file.string() + ".corrupt-" + StampNow();
+    for (int n = 1; n < 1000; ++n) {
+        fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        std::error_code ec;
+        if (fs::exists(target, ec) || ec) continue;
+        if (copy) {
+            if (fs::copy_file(file, target, fs::copy_options::none, ec)) return target;
+        } else {
+            // link() refuses an existing name, so a file appearing meanwhile is never replaced.
+            if (::link(file.c_str(), target.c_str()) == 0) {
+                ::unlink(file.c_str());
+                return target;
+            }
+            if (errno == EEXIST) continue;
+            fs::rename(file, target, ec);
+            if (!ec) return target;
+        }
+        if (ec && ec != std::errc::file_exists) return {};
+    }
+    return {};
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) { Load(); }
+
+fs::path PrefsStore::TempFile() const { return fs::path(file_.string() + ".tmp"); }
+
+void PrefsStore::Load() {
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return;  // a first start; a leftover temporary file is ignored
+
+    std::string text;
+    bool readable = false;
+    if (fs::is_regular_file(file_, ec)) {
+        std::ifstream in(file_, std::ios::binary);
+        if (in) {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+            readable = !in.bad();
+        }
+    }
+    nlohmann::json doc;
+    if (readable) doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (!readable || doc.is_discarded() || !doc.is_object()) {
+        fs::path aside = KeepAside(file_, /*copy=*/false);
+        if (aside.empty())
+            Log::Error("Preference store " + Quoted(file_) +
+                       " cannot be read and could not be kept aside; starting with an empty store");
+        else
+            Log::Error("Preference store " + Quoted(file_) + " cannot be read; kept it as " + Quoted(aside) +
+                       " and started with an empty store");
+        return;
+    }
+
+    std::vector<std::string> rejected;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const auto& v = it.value();
+        if (v.is_number_integer()) {
+            // number_unsigned is also an integer kind; both must fit an int32.
+            bool fits = v.is_number_unsigned()
+                            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
+                            : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+            if (fits) {
+                values_.emplace(it.key(), static_cast<std::int32_t>(v.get<std::int64_t>()));
+                continue;
+            }
+        } else if (v.is_number_float()) {
+            double d = v.get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
+                values_.emplace(it.key(), static_cast<float>(d));
+                continue;
+            }
+        } else if (v.is_string()) {
+            values_.emplace(it.key(), v.get<std::string>());
+            continue;
+        }
+        rejected.push_back(it.key());
+    }
+    if (!rejected.empty()) {
+        // The readable values are used; the file as it was is copied aside so the rest is not lost.
+        std::string keys;
+        for (const auto& k : rejected) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+        fs::path aside = KeepAside(file_, /*copy=*/true);
+        Log::Error("Preference store " + Quoted(file_) + ": ignored values that are not an integer, float or text: " +
+                   keys + (aside.empty() ? "; could not copy the file aside" : "; copied the file to " + Quoted(aside)));
+    }
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    return def;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(def);
+}
+
+float PrefsStore::GetFloat(std::string_view key, float def) const {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        if (const auto* v = std::get_if<float>(&it->second)) return *v;
+    return def;
+}
+
+void PrefsStore::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), static_cast<std::int32_t>(value));
+}
+
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), std::string(value));
+}
+
+void PrefsStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no infinity or NaN; storing one would make the file unreadable for this key.
+        Log::Warning("Preference \"" + std::string(key) + "\": a float that is not finite is not stored");
+        return;
+    }
+    values_.insert_or_assign(std::string(key), value);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+void PrefsStore::DeleteAll() { values_.clear(); }
+
+std::vector<std::string> PrefsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [k, v] : values_) keys.push_back(k);
+    return keys;
+}
+
+std::string PrefsStore::Serialise() const {
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values_) {
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            doc[key] = *i;
+        else if (const auto* f = std::get_if<float>(&value))
+            doc[key] = ShortestDouble(*f);
+        else
+            doc[key] = std::get<std::string>(value);
+    }
+    // Text that is not valid UTF-8 is written with replacement characters rather than lost whole.
+    return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool PrefsStore::Flush() {
+    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        Log::Error("Preference store: cannot create the folder " + Quoted(folder) + ": " +
+                   (ec ? ec.message() : std::string("not a folder")));
+        return false;
+    }
+
+    const fs::path temp = TempFile();
+    const std::string data = Serialise();
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Error("Preference store: cannot write " + Quoted(temp) + ": " + ErrnoText());
+        return false;
+    }
+    bool ok = WriteAll(fd, data);
+    std::string why = ok ? "" : "write failed: " + ErrnoText();
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        why = "fsync failed: " + ErrnoText();
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = "close failed: " + ErrnoText();
+    }
+    if (ok && ::rename(temp.c_str(), file_.c_str()) != 0) {
+        ok = false;
+        why = "cannot rename it over " + Quoted(file_) + ": " + ErrnoText();
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Log::Error("Preference store: flush of " + Quoted(temp) + " failed, " + why);
+        return false;
+    }
+
+    // The rename is only durable once the folder entry itself is on disk.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        Log::Error("Preference store: cannot sync the folder " + Quoted(folder) + ": " + ErrnoText());
+        if (dirFd >= 0) ::close(dirFd);
+        return false;
+    }
+    ::close(dirFd);
+    return true;
+}
+
+// ---- process-wide store ----
+
+namespace {
+
+struct Globals {
+    std::mutex mutex;
+    std::unique_ptr<PrefsStore> store;
+    bool storeIsDefault = false;  // opened from DefaultDataDir(), not handed in by SetPrefs
+    std::optional<fs::path> dataDir;
+};
+
+Globals& G() {
+    static Globals g;
+    return g;
+}
+
+fs::path DefaultDataDirLocked(const Globals& g) {
+    if (g.dataDir) return *g.dataDir;
+    if (const char* dir = std::getenv("NINEFOLD_DATA_DIR"); dir && *dir) return fs::path(dir);
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "ninefold";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local" / "share" / "ninefold";
+    Log::Warning("No HOME, XDG_DATA_HOME or NINEFOLD_DATA_DIR set; keeping player data in ./ninefold-data");
+    return fs::path("ninefold-data");
+}
+
+}  // namespace
+
+fs::path DefaultDataDir() {
+    std::lock_guard lock(G().mutex);
+    return DefaultDataDirLocked(G());
+}
+
+void SetDataDir(fs::path dir) {
+    auto& g = G();
+    std::lock_guard lock(g.mutex);
+    if (dir.empty())
+        g.dataDir.reset();
+    else
+        g.dataDir = std::move(dir);
+    const fs::path file = DefaultDataDirLocked(g) / "prefs.json";
+    if (g.store && g.storeIsDefault && g.store->File() != file) {
+        // Every change is flushed as it is made, so reopening loses nothing.
+        Log::Info("Preference store moved to " + Quoted(file));
+        g.store = std::make_unique<PrefsStore>(file);
+    }
+}
+
+PrefsStore& Prefs() {
+    auto& g = G();
+    std::lock_guard lock(g.mutex);
+    if (!g.store) {
+        g.store = std::make_unique<PrefsStore>(DefaultDataDirLocked(g) / "prefs.json");
+        g.storeIsDefault = true;
+    }
+    return *g.store;
+}
+
+void SetPrefs(std::unique_ptr<PrefsStore> store) {
+    auto& g = G();
+    std::lock_guard lock(g.mutex);
+    g.store = std::move(store);
+    g.storeIsDefault = false;
+}
+
+}  // namespace engine
