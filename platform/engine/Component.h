@@ -17,6 +17,7 @@ namespace engine {
 class GameObject;
 class RectTransform;
 class Component;
+class PrefabContext;
 
 // Source -> copy, for fixing up references inside a freshly instantiated tree.
 class CloneMap {
@@ -56,8 +57,9 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     // After a tree was copied: point references that targeted the template into the copy.
     virtual void RemapReferences(const CloneMap&) {}
-    // Fields from a template file (the component's JSON object). Unknown fields are ignored.
-    virtual void Load(const nlohmann::json&) {}
+    // Fields from a template file (the component's JSON object; see Prefab.h). Unknown
+    // fields are ignored; references to other objects of the template go through ctx.
+    virtual void Load(const nlohmann::json& fields, PrefabContext& ctx) {}
 
     // Timed routines owned by this component (see Routine.h). Starting one on an
     // inactive object is refused with a warning, as nothing would ever resume it.
