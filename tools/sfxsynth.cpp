@@ -1,7 +1,8 @@
 // Build-time synthesiser for every sound of the game.
 //
-//   sfxsynth OUT_DIR        writes OUT_DIR/<name>.wav for every clip (16-bit mono, 44.1 kHz)
-//   sfxsynth --list         prints the clip names, one a line
+//   sfxsynth OUT_DIR        writes OUT_DIR/<name>.wav for every clip (16-bit mono, 44.1 kHz) and
+//                           removes any other .wav left there by an older recipe list
+//   sfxsynth --list         prints the file names (without .wav), one a line
 //
 // Everything is computed from the recipes below with our own noise generator, so the same source
 // always gives the same bytes. The palette is deliberately small: a soft marimba, a glassy bell,
@@ -210,8 +211,10 @@ void Swish(Canvas c, double start, double length, double fromHz, double toHz, do
            uint32_t seed) {
     Noise noise(seed);
     size_t begin = Samples(start), total = Samples(length);
-    double low = 0, band = 0;
+    double low = 0, band = 0, soft = 0;
     const double q = 1.0 / 1.6;
+    // One-pole low-pass after the band-pass: takes the hiss off the top so it reads as air moving.
+    const double smooth = 1.0 - std::exp(-2 * kPi * 6000.0 / kRate);
     for (size_t i = 0; i < total; ++i) {
         double x = static_cast<double>(i) / total;
         double fc = fromHz * std::pow(toHz / fromHz, x);
@@ -221,7 +224,8 @@ void Swish(Canvas c, double start, double length, double fromHz, double toHz, do
         low += k * band;
         double env = x < peakAt ? std::sin(0.5 * kPi * x / peakAt)
                                 : std::cos(0.5 * kPi * (x - peakAt) / (1.0 - peakAt));
-        c.Add(begin + i, gain * env * env * band);
+        soft += smooth * (band - soft);
+        c.Add(begin + i, gain * env * env * soft);
     }
 }
 
@@ -326,10 +330,14 @@ void Normalise(Signal& s) {
 // C major pentatonic ladder for the strike clips: C5 D5 E5 G5 A5 C6 D6 E6.
 constexpr double kStrikeNotes[] = {72, 74, 76, 79, 81, 84, 86, 88};
 
+// A clip is named after the sound field that plays it ("mPlaceBlock", "mCombos3"), so the game
+// loads "Sound/" + field name. `alsoAs` are extra file names for the same sound: buttons name
+// their own file ("btn_click" is the buttons' default), and they must sound like the manager's.
 struct Clip {
     std::string name;
     double seconds;
     std::function<void(Signal&)> render;
+    std::vector<std::string> alsoAs = {};
 };
 
 std::vector<Clip> Clips() {
@@ -337,54 +345,57 @@ std::vector<Clip> Clips() {
     auto add = [&](std::string name, double seconds, std::function<void(Signal&)> render) {
         clips.push_back({std::move(name), seconds, std::move(render)});
     };
+    auto alsoAs = [&](std::string file) { clips.back().alsoAs.push_back(std::move(file)); };
 
     // Buttons and views.
-    add("btn_click", 0.16, [](Signal& s) {
+    add("mButtonClick", 0.16, [](Signal& s) {
         Canvas c{s};
         Thump(c, 0.0, 1400, 700, 0.012, 0.35);
         Marimba(c, 0.0, 81, 0.55, 0.25);
         AddReverb(s, 0.10, 0.6);
     });
-    add("btn_close", 0.32, [](Signal& s) {
+    alsoAs("btn_click");
+    add("mButtonClose", 0.32, [](Signal& s) {
         Canvas c{s};
         Marimba(c, 0.00, 79, 0.50, 0.30);
         Marimba(c, 0.07, 72, 0.55, 0.40);
         AddReverb(s, 0.14, 0.65);
     });
-    add("ui_switch", 0.30, [](Signal& s) {
+    alsoAs("btn_close");
+    add("mUISwitch", 0.30, [](Signal& s) {
         Canvas c{s};
         Marimba(c, 0.00, 74, 0.45, 0.35);
         Marimba(c, 0.06, 81, 0.40, 0.35);
         AddReverb(s, 0.15, 0.65);
     });
-    add("ui_switch_in", 0.46, [](Signal& s) {
+    add("mUISwitchIn", 0.46, [](Signal& s) {
         Canvas c{s};
         Swish(c, 0.0, 0.34, 350, 2600, 0.9, 0.65, 11);
         Bell(c, 0.22, 91, 0.10, 0.35);
         AddReverb(s, 0.18, 0.7);
     });
-    add("ui_switch_out", 0.42, [](Signal& s) {
+    add("mUISwitchOut", 0.42, [](Signal& s) {
         Canvas c{s};
         Swish(c, 0.0, 0.34, 2600, 350, 0.9, 0.35, 12);
         AddReverb(s, 0.15, 0.7);
     });
 
     // Pieces.
-    add("place_block", 0.26, [](Signal& s) {
+    add("mPlaceBlock", 0.26, [](Signal& s) {
         Canvas c{s};
         Thump(c, 0.0, 300, 150, 0.045, 0.9);
         Marimba(c, 0.0, 72, 0.30, 0.35);
         Swish(c, 0.0, 0.03, 2500, 1200, 0.25, 0.2, 21);
         AddReverb(s, 0.10, 0.6);
     });
-    add("back_block", 0.32, [](Signal& s) {
+    add("mBackBlock", 0.32, [](Signal& s) {
         Canvas c{s};
         Swish(c, 0.0, 0.16, 1800, 500, 0.45, 0.4, 22);
         Thump(c, 0.10, 220, 120, 0.04, 0.55);
         Marimba(c, 0.10, 67, 0.25, 0.35);
         AddReverb(s, 0.10, 0.6);
     });
-    add("rotate", 0.24, [](Signal& s) {
+    add("mRotate", 0.24, [](Signal& s) {
         Canvas c{s};
         Swish(c, 0.0, 0.13, 1100, 3200, 0.55, 0.55, 23);
         Marimba(c, 0.08, 84, 0.28, 0.25);
@@ -394,7 +405,7 @@ std::vector<Clip> Clips() {
     // Clears: one clip per strike rung, rising through the pentatonic ladder and getting
     // brighter as the strike grows, and a sparkling arpeggio for several lines at once.
     for (int rung = 0; rung < 8; ++rung) {
-        add("strike_" + std::to_string(rung + 1), 0.70, [rung](Signal& s) {
+        add("mCombos" + std::to_string(rung), 0.70, [rung](Signal& s) {
             Canvas c{s};
             double note = kStrikeNotes[rung];
             Marimba(c, 0.0, note, 0.60, 0.8);
@@ -404,7 +415,7 @@ std::vector<Clip> Clips() {
             AddReverb(s, 0.22, 0.75);
         });
     }
-    add("combo", 1.20, [](Signal& s) {
+    add("mCombo", 1.20, [](Signal& s) {
         Canvas c{s};
         const double notes[] = {72, 76, 79, 84, 88};
         for (int i = 0; i < 5; ++i) {
@@ -418,7 +429,7 @@ std::vector<Clip> Clips() {
     });
 
     // Round ends.
-    add("game_over", 2.20, [](Signal& s) {
+    add("mGameOver", 2.20, [](Signal& s) {
         Canvas c{s};
         const double notes[] = {67, 64, 62, 60};
         for (int i = 0; i < 4; ++i) Marimba(c, 0.26 * i, notes[i], 0.50, 1.1);
@@ -427,7 +438,7 @@ std::vector<Clip> Clips() {
         Pad(c, 0.78, 64, 0.6, 0.14, 0.25, 0.8);
         AddReverb(s, 0.30, 0.82);
     });
-    add("challenge_win", 2.40, [](Signal& s) {
+    add("mDailyChallengeWin", 2.40, [](Signal& s) {
         Canvas c{s};
         const double notes[] = {72, 76, 79, 84, 88};
         for (int i = 0; i < 5; ++i) {
@@ -441,7 +452,7 @@ std::vector<Clip> Clips() {
         AddEcho(s, 0.13, 0.3, 0.15);
         AddReverb(s, 0.30, 0.82);
     });
-    add("get_trophy", 2.20, [](Signal& s) {
+    add("mGetTrophy", 2.20, [](Signal& s) {
         Canvas c{s};
         const double notes[] = {67, 72, 76, 79, 84};
         for (int i = 0; i < 5; ++i) Marimba(c, 0.09 * i, notes[i], 0.45, 0.9);
@@ -451,7 +462,7 @@ std::vector<Clip> Clips() {
         AddEcho(s, 0.13, 0.3, 0.15);
         AddReverb(s, 0.30, 0.82);
     });
-    add("rank_up", 1.10, [](Signal& s) {
+    add("mRankUp", 1.10, [](Signal& s) {
         Canvas c{s};
         const double notes[] = {74, 79, 81, 86};
         for (int i = 0; i < 4; ++i) {
@@ -462,7 +473,7 @@ std::vector<Clip> Clips() {
     });
 
     // Rewards and props.
-    add("collect_item", 0.55, [](Signal& s) {
+    add("mDailyCollectItem", 0.55, [](Signal& s) {
         Canvas c{s};
         Bell(c, 0.00, 81, 0.35, 0.5);
         Bell(c, 0.07, 88, 0.40, 0.6);
@@ -471,7 +482,7 @@ std::vector<Clip> Clips() {
         AddEcho(s, 0.09, 0.25, 0.15);
         AddReverb(s, 0.20, 0.72);
     });
-    add("gift_box_open", 1.40, [](Signal& s) {
+    add("mGiftBoxOpen", 1.40, [](Signal& s) {
         Canvas c{s};
         Swish(c, 0.0, 0.38, 400, 4500, 0.35, 0.85, 41);
         const double notes[] = {84, 86, 88, 91, 93, 96};
@@ -481,7 +492,7 @@ std::vector<Clip> Clips() {
         AddEcho(s, 0.12, 0.3, 0.18);
         AddReverb(s, 0.28, 0.8);
     });
-    add("get_prop", 0.80, [](Signal& s) {
+    add("mGetProp", 0.80, [](Signal& s) {
         Canvas c{s};
         Marimba(c, 0.00, 76, 0.45, 0.7);
         Marimba(c, 0.08, 79, 0.45, 0.7);
@@ -489,7 +500,7 @@ std::vector<Clip> Clips() {
         Bell(c, 0.16, 96, 0.12, 0.6);
         AddReverb(s, 0.22, 0.75);
     });
-    add("refresh", 0.62, [](Signal& s) {
+    add("mRefresh", 0.62, [](Signal& s) {
         Canvas c{s};
         const double notes[] = {76, 79, 81, 84};
         for (int i = 0; i < 4; ++i) Marimba(c, 0.05 * i, notes[i], 0.30, 0.3);
@@ -497,18 +508,19 @@ std::vector<Clip> Clips() {
         Bell(c, 0.24, 96, 0.08, 0.5);
         AddReverb(s, 0.18, 0.7);
     });
-    add("score_update", 0.10, [](Signal& s) {
+    add("mScoreUpdate", 0.10, [](Signal& s) {
         Canvas c{s};
         Marimba(c, 0.0, 96, 0.5, 0.2);
     });
 
-    add("bgm", 24.0, nullptr);  // RenderMusic
+    add("mBGM", 24.0, nullptr);  // RenderMusic
     return clips;
 }
 
 // Background loop: 8 bars at 80 beats a minute (24 s), soft pads under a sparse marimba tune and
-// a quiet arpeggio. The last bar lets everything breathe out so the loop point is near silence;
-// every tail that runs past the end is folded back onto the beginning.
+// a quiet arpeggio. The last bar's pad rings on into the first like every other bar: every tail
+// that runs past the end is folded back onto the beginning, so the signal is exactly periodic and
+// the loop plays on without a pause or a click at the seam.
 void RenderMusic(Signal& s) {
     Canvas c{s, true};
     const double beat = 0.75, bar = 4 * beat;
@@ -528,11 +540,8 @@ void RenderMusic(Signal& s) {
     };
     for (int b = 0; b < 8; ++b) {
         double t = b * bar;
-        bool last = b == 7;
-        double hold = last ? bar - 1.6 : bar - 0.3;
-        double release = last ? 1.45 : 1.1;
-        for (double n : chords[b].pad) Pad(c, t, n, hold, 0.085, 0.9, release);
-        Bass(c, t, chords[b].bass, last ? 2.2 : 2.9, 0.30);
+        for (double n : chords[b].pad) Pad(c, t, n, bar - 0.3, 0.085, 0.9, 1.1);
+        Bass(c, t, chords[b].bass, 2.9, 0.30);
     }
 
     // Melody: (beat within the tune, note).
@@ -557,9 +566,8 @@ void RenderMusic(Signal& s) {
             Marimba(c, b * bar + i * beat * 0.5, pad[order[i]] + 12, 0.09, 0.5);
         }
     }
+    // No fade at the ends: the folded tails already make the last sample run into the first.
     AddLoopReverb(s, 0.32, 0.84);
-    // Tiny fade at the seam: the signal there is already near silence, this makes it exact.
-    FadeEdges(s, 0.004, 0.004);
 }
 
 bool WriteWav(const fs::path& path, const Signal& s, std::string& error) {
@@ -622,25 +630,44 @@ int main(int argc, char** argv) {
     std::string arg = argv[1];
     auto clips = Clips();
     if (arg == "--list") {
-        for (const auto& clip : clips) std::printf("%s\n", clip.name.c_str());
+        for (const auto& clip : clips) {
+            std::printf("%s\n", clip.name.c_str());
+            for (const auto& file : clip.alsoAs) std::printf("%s\n", file.c_str());
+        }
         return 0;
     }
     fs::path dir = arg;
     std::error_code ec;
     fs::create_directories(dir, ec);
+    // The folder belongs to this tool: a clip that was renamed or dropped must not linger there
+    // and be picked up by name.
+    std::vector<std::string> wanted;
+    for (const auto& clip : clips) {
+        wanted.push_back(clip.name + ".wav");
+        for (const auto& file : clip.alsoAs) wanted.push_back(file + ".wav");
+    }
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        const std::string file = entry.path().filename().string();
+        if (entry.path().extension() == ".wav" && std::find(wanted.begin(), wanted.end(), file) == wanted.end())
+            fs::remove(entry.path(), ec);
+    }
     for (const auto& clip : clips) {
         Signal s(Samples(clip.seconds), 0.f);
-        if (clip.name == "bgm") {
+        if (clip.name == "mBGM") {
             RenderMusic(s);
         } else {
             clip.render(s);
             FadeEdges(s, 0.001, std::min(0.03, clip.seconds * 0.25));
         }
         Normalise(s);
-        std::string error;
-        if (!WriteWav(dir / (clip.name + ".wav"), s, error)) {
-            std::fprintf(stderr, "sfxsynth: %s\n", error.c_str());
-            return 1;
+        std::vector<std::string> files = clip.alsoAs;
+        files.insert(files.begin(), clip.name);
+        for (const auto& file : files) {
+            std::string error;
+            if (!WriteWav(dir / (file + ".wav"), s, error)) {
+                std::fprintf(stderr, "sfxsynth: %s\n", error.c_str());
+                return 1;
+            }
         }
     }
     return 0;

@@ -63,6 +63,24 @@ std::optional<fs::path> Resources::Locate(std::string_view path) {
             if (fs::is_regular_file(candidate, ec)) return candidate;
         }
     }
+    // Resource names sometimes carry the format the original asset had ("btn_click.mp3");
+    // what we ship may be another format of the same clip or picture.
+    std::string_view stem = path;
+    for (const char* ext : kExtensions) {
+        std::string_view e(ext);
+        if (!e.empty() && stem.size() > e.size() && stem.substr(stem.size() - e.size()) == e) {
+            stem = stem.substr(0, stem.size() - e.size());
+            for (const auto& root : RootList()) {
+                for (const char* other : kExtensions) {
+                    if (!*other) continue;
+                    fs::path candidate = root / (std::string(stem) + other);
+                    std::error_code ec;
+                    if (fs::is_regular_file(candidate, ec)) return candidate;
+                }
+            }
+            break;
+        }
+    }
     return std::nullopt;
 }
 

@@ -42,6 +42,13 @@ TEST_F(ResourcesTest, FirstRootWinsAndExtensionsAreOptional) {
     auto png = Resources::Locate("Texture/cell");
     ASSERT_TRUE(png.has_value());
     EXPECT_EQ(png->filename(), "cell.png");
+    // A name written with another format's extension finds the format we ship.
+    auto asJpg = Resources::Locate("Texture/cell.jpg");
+    EXPECT_FALSE(asJpg.has_value()) << "only known extensions are swapped";
+    std::ofstream(base / "gen/Texture/click.wav") << "wav";
+    auto swapped = Resources::Locate("Texture/click.mp3");
+    ASSERT_TRUE(swapped.has_value());
+    EXPECT_EQ(swapped->filename(), "click.wav");
     EXPECT_EQ(Resources::List("Config"), (std::vector<std::string>{"a", "b"}));
 }
 
