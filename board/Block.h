@@ -1,0 +1,56 @@
+#pragma once
+// One square of a piece. During a drag it remembers the board cell under it.
+#include <memory>
+
+#include "board/Location.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Texture.h"
+
+class BlockMap;
+
+class Block : public engine::ComponentT<Block> {
+public:
+    static constexpr const char* kTypeName = "Block";
+    static constexpr float kBlockSize = 56.0f;
+
+    engine::Ref<engine::GameObject> mFaceImg;
+    engine::Ref<engine::GameObject> mHighLightImg;
+    Location location;
+    float originRotation = 0;  // local z angle when initialised
+
+    // A square from "Prefabs/ItemBlock" under parent (bare, with a logged error, when missing).
+    static Block* Create(engine::GameObject* parent);
+
+    void Init(Location loc, float xAnchorPos, float yAnchorPos);
+    // The cell under the square's centre on the cells' hit layer, unless it is filled.
+    void MatchingByRay();
+    void RedealLocation(Location loc);
+    void ShowHighLight();
+    void StopHighLight();
+    bool HighLightShown() const;
+    void SetImageSize(float size);
+    void SetColor(engine::Color color);
+    engine::Color color() const { return color_; }
+    void Rotate90();
+    void ResetRotation();
+
+    BlockMap* matchingMapBlock() const { return matchingMapBlock_.Get(); }
+    void SetMatchingMapBlock(BlockMap* cell) { matchingMapBlock_ = cell; }
+
+    // The square's picture (also the shadow it casts on the board).
+    std::shared_ptr<engine::Sprite> GetSprite() const;
+    void SetSprite(std::shared_ptr<engine::Sprite> sprite);
+
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void Rename();
+    BlockMap* HitCell() const;
+    void ApplyColor();
+    engine::Ref<BlockMap> matchingMapBlock_;
+    engine::Color color_ = engine::Color::White();
+    std::shared_ptr<engine::Sprite> sprite_;
+};

@@ -1,0 +1,458 @@
+#include "board/MainMap.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/Block.h"
+#include "board/BlockContainer.h"
+#include "board/BlockMap.h"
+#include "board/SaveBox.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+
+using engine::GameObject;
+
+namespace {
+bool Contains(const MainMap::CellList& list, const BlockMap* cell) {
+    return std::find(list.begin(), list.end(), cell) != list.end();
+}
+bool AnyUnfilled(const MainMap::CellList& list) {
+    for (const BlockMap* c : list)
+        if (c->blockState == BlockState::unfilled) return true;
+    return false;
+}
+}  // namespace
+
+MainMap::MainMap(const MainMap& o)
+    : ComponentT(o),
+      mapTransform(o.mapTransform),
+      mapBgTransform(o.mapBgTransform),
+      spawnLocations(o.spawnLocations),
+      extraArea(o.extraArea),
+      hasSudoku(o.hasSudoku) {}
+
+// ---------------------------------------------------------------- building
+
+void MainMap::DestroyCells() {
+    for (auto& r : running_)
+        if (engine::Sequence* s = r.Get()) s->Kill();
+    running_.clear();
+    sequence.Reset();
+    for (auto& row : mapBlockList)
+        for (BlockMap* c : row) GameObject::Destroy(c->gameObject());
+    mapBlockList.clear();
+    sudokuList.clear();
+    canClearList.clear();
+    clearList.clear();
+    tempMatchingBlocks.clear();
+}
+
+void MainMap::CreateMap(int32_t size, bool withSudoku) {
+    DestroyCells();
+    maxRowCloumn = size;
+    hasSudoku = withSudoku;
+    mapBgGos.clear();
+    GameObject* parent = mapTransform.Get() ? mapTransform.Get() : gameObject();
+    for (int32_t i = 0; i < size; ++i) {
+        CellList row;
+        row.reserve(size);
+        for (int32_t j = 0; j < size; ++j) {
+            BlockMap* cell = BlockMap::Create(parent);
+            cell->Init(Location(i, j));
+            row.push_back(cell);
+        }
+        mapBlockList.push_back(std::move(row));
+    }
+    if (withSudoku) InitSudokuList();
+}
+
+void MainMap::CreateJigsawMap(int32_t size) {
+    DestroyCells();
+    maxRowCloumn = size;
+    hasSudoku = false;
+    GameObject* parent = mapTransform.Get() ? mapTransform.Get() : gameObject();
+    for (int32_t i = 0; i < size; ++i) {
+        CellList row;
+        for (int32_t j = 0; j < size; ++j) {
+            BlockMap* cell = BlockMap::Create(parent);
+            cell->InitInJigsaw(Location(i, j));
+            row.push_back(cell);
+        }
+        mapBlockList.push_back(std::move(row));
+    }
+}
+
+void MainMap::InitSudokuList() {
+    sudokuList.clear();
+    for (int k = 0; k < 9 && int(sudokuList.size()) < maxRowCloumn; ++k) {
+        const int r0 = 3 * (k / 3), c0 = 3 * (k % 3);
+        if (r0 + 2 >= maxRowCloumn || c0 + 2 >= maxRowCloumn) break;
+        CellList square;
+        for (int r = r0; r < r0 + 3; ++r)
+            for (int c = c0; c < c0 + 3; ++c) square.push_back(mapBlockList[r][c]);
+        sudokuList.push_back(std::move(square));
+    }
+}
+
+MainMap::CellList MainMap::GetEntireRowList(int32_t rowIndex) const {
+    if (rowIndex < 0 || rowIndex >= int32_t(mapBlockList.size())) return {};
+    return mapBlockList[rowIndex];
+}
+
+MainMap::CellList MainMap::GetEntireCloumnList(int32_t cloumnIndex) const {
+    CellList out;
+    if (cloumnIndex < 0 || cloumnIndex >= maxRowCloumn) return out;
+    out.reserve(mapBlockList.size());
+    for (const CellList& row : mapBlockList) out.push_back(row[cloumnIndex]);
+    return out;
+}
+
+BlockMap* MainMap::GetCell(int32_t row, int32_t column) const {
+    return InBoard(row, column) && row < int32_t(mapBlockList.size()) ? mapBlockList[row][column] : nullptr;
+}
+
+// ---------------------------------------------------------------- clearing
+
+void MainMap::AppendHalves(const CellList& line, bool byColumn) {
+    // The flag is where the shadow first meets the line; the clear runs outward from it.
+    auto index = [byColumn](const BlockMap* c) { return byColumn ? c->location.rowIndex : c->location.cloumnIndex; };
+    const BlockMap* flag = nullptr;
+    for (const BlockMap* c : line)
+        if (c->blockState == BlockState::halfFilled && (!flag || index(c) < index(flag))) flag = c;
+    if (!flag) return;  // complete without the shadow: not this drop's line
+    const int f = index(flag);
+    CellList first, second;
+    for (BlockMap* c : line) (index(c) <= f ? first : second).push_back(c);
+    std::sort(first.begin(), first.end(), [&](const BlockMap* a, const BlockMap* b) { return index(a) > index(b); });
+    std::sort(second.begin(), second.end(), [&](const BlockMap* a, const BlockMap* b) { return index(a) < index(b); });
+    canClearList.push_back(std::move(first));
+    canClearList.push_back(std::move(second));
+}
+
+void MainMap::CheckFullFilled(BlockContainer& container) {
+    StopHighLight();
+    canClearList.clear();
+    int rows[16], cols[16];
+    int nRows = 0, nCols = 0;
+    for (const BlockMap* cell : container.matchingMapBlocks) {
+        const int r = cell->location.rowIndex, c = cell->location.cloumnIndex;
+        if (std::find(rows, rows + nRows, r) == rows + nRows && nRows < 16) rows[nRows++] = r;
+        if (std::find(cols, cols + nCols, c) == cols + nCols && nCols < 16) cols[nCols++] = c;
+    }
+    for (int k = 0; k < nRows; ++k) {
+        const CellList& row = mapBlockList[rows[k]];
+        if (!AnyUnfilled(row)) AppendHalves(row, false);
+    }
+    for (int k = 0; k < nCols; ++k) {
+        CellList col = GetEntireCloumnList(cols[k]);
+        if (!AnyUnfilled(col)) AppendHalves(col, true);
+    }
+    sudokuClear = false;
+    if (hasSudoku) CheckFullFilledInSudoku();
+    ShowHighLight();
+}
+
+void MainMap::CheckFullFilledInSudoku() {
+    for (const CellList& square : sudokuList) {
+        if (AnyUnfilled(square)) continue;
+        canClearList.push_back(square);
+        sudokuClear = true;
+    }
+}
+
+void MainMap::ShowHighLight() {
+    for (const CellList& list : canClearList)
+        for (BlockMap* c : list)
+            if (c->blockState == BlockState::filled) c->ShowHighLight();
+}
+
+void MainMap::StopHighLight() {
+    for (const CellList& list : canClearList)
+        for (BlockMap* c : list) c->StopHighLight();
+}
+
+void MainMap::ClearBlocks() {
+    AddToFinalList();
+    canClear = false;
+    for (const CellList& l : clearList) canClear |= !l.empty();
+    if (canClear) DoClearBlockList();
+}
+
+void MainMap::AddToFinalList() {
+    ShowHighLight();
+    clearList.clear();
+    clearCount = 0;
+    for (const CellList& list : canClearList) {
+        if (!list.empty()) clearCount += int32_t(list.size()) < maxRowCloumn ? 0.5f : 1.0f;
+        CellList rest;
+        rest.reserve(list.size());
+        for (BlockMap* c : list) {
+            bool claimed = false;
+            for (const CellList& done : clearList) claimed = claimed || Contains(done, c);
+            if (!claimed && !Contains(rest, c)) rest.push_back(c);
+        }
+        clearList.push_back(std::move(rest));
+    }
+    canClearList.clear();
+}
+
+void MainMap::DoClearBlockList() {
+    for (const CellList& list : clearList) DoClearBlocksStep(list, sudokuClear);
+}
+
+void MainMap::DoClearBlocksStep(const CellList& blockList, bool isSudokuClear) {
+    // The sequence gets its own copy of the cells: the board's lists are emptied by the next
+    // drop long before the last cell's turn comes.
+    auto cells = std::make_shared<std::vector<std::pair<BlockMap*, int32_t>>>();
+    cells->reserve(blockList.size());
+    for (BlockMap* c : blockList) {
+        c->MiniusClearCount(1);
+        cells->emplace_back(c, c->clearCount);
+    }
+    // A cell refilled by a later drop keeps its new block.
+    auto play = [](BlockMap* c, int32_t countAfterClear) {
+        if (c->clearCount == countAfterClear) c->PlayClearedAnim();
+    };
+    engine::Sequence& seq = engine::Sequence::Create();
+    seq.SetLink(*this);
+    if (isSudokuClear) {
+        seq.AppendCallback([cells, play] {
+            for (auto& [c, n] : *cells) play(c, n);
+        });
+    } else {
+        for (size_t i = 0; i < cells->size(); ++i) {
+            seq.AppendCallback([cells, play, i] { play((*cells)[i].first, (*cells)[i].second); });
+            seq.AppendInterval(kClearStepDelay);
+        }
+    }
+    seq.AppendInterval(kClearEndDelay);
+    engine::Sequence* self = &seq;
+    seq.AppendCallback([this, self] {
+        if (sequence.Get() == self) sequence.Reset();
+    });
+    sequence = &seq;
+    std::erase_if(running_, [](const engine::Ref<engine::Sequence>& r) { return !r || !r->IsActive(); });
+    running_.emplace_back(&seq);
+}
+
+bool MainMap::IsClearAnimating() const {
+    engine::Sequence* s = sequence.Get();
+    return s && s->IsActive();
+}
+
+int MainMap::CheckFullFilledGetClearCount() {
+    canClearList.clear();
+    auto noEmpty = [](const CellList& l) {
+        for (const BlockMap* c : l)
+            if (c->clearCount == 0) return false;
+        return true;
+    };
+    for (const CellList& row : mapBlockList)
+        if (noEmpty(row)) canClearList.push_back(row);
+    for (int32_t c = 0; c < maxRowCloumn; ++c) {
+        CellList col = GetEntireCloumnList(c);
+        if (noEmpty(col)) canClearList.push_back(std::move(col));
+    }
+    if (hasSudoku) CheckFullFilledInSudoku();
+    return static_cast<int>(canClearList.size());
+}
+
+// ---------------------------------------------------------------- placement queries
+
+bool MainMap::CheckContainerCanMatchedAll(BlockContainer& piece) {
+    tempMatchingBlocks.clear();
+    if (!piece.firstBlock || !piece.firstBlock->matchingMapBlock()) return false;
+    const Location anchor = piece.firstBlock->location;
+    const Location under = piece.firstBlock->matchingMapBlock()->location;
+    const int dr = under.rowIndex - anchor.rowIndex, dc = under.cloumnIndex - anchor.cloumnIndex;
+    for (Block* b : piece.blocks) {
+        b->SetMatchingMapBlock(nullptr);
+        BlockMap* cell = GetCell(b->location.rowIndex + dr, b->location.cloumnIndex + dc);
+        if (!cell || cell->blockState == BlockState::filled) return false;
+        b->SetMatchingMapBlock(cell);
+        tempMatchingBlocks.push_back(cell);
+    }
+    return true;
+}
+
+bool MainMap::CheckCanMatchByMatrix(const BlockMap* blockMap, const BlockMatrix& matrix) const {
+    if (!blockMap) return false;
+    const int r0 = blockMap->location.rowIndex, c0 = blockMap->location.cloumnIndex;
+    for (int i = 0; i < matrix.rows(); ++i)
+        for (int j = 0; j < matrix.columns(); ++j) {
+            if (matrix(i, j) != 1) continue;
+            const int r = r0 + i, c = c0 + j;
+            if (r >= maxRowCloumn || c >= maxRowCloumn) return false;
+            if (mapBlockList[r][c]->blockState == BlockState::filled) return false;
+        }
+    return true;
+}
+
+MainMap::CellList MainMap::GetCanMatchListByMatrix(const BlockMap* first, const BlockMatrix& matrix) const {
+    CellList out;
+    if (!first) return out;
+    for (int i = 0; i < matrix.rows(); ++i)
+        for (int j = 0; j < matrix.columns(); ++j) {
+            if (matrix(i, j) != 1) continue;
+            BlockMap* cell = GetCell(first->location.rowIndex + i, first->location.cloumnIndex + j);
+            if (!cell) {
+                engine::Log::Error("Can't match by this firstBlock, plz check code logic in Func(CheckCanMatchByMatrix)");
+                return {};
+            }
+            out.push_back(cell);
+        }
+    return out;
+}
+
+MainMap::CellList MainMap::GetCanMatchListByContainerFirstBlock(const BlockMap* first, const BlockMatrix& matrix) const {
+    CellList out;
+    if (!first) return out;
+    int fr = -1, fc = -1;
+    for (int i = 0; i < matrix.rows() && fr < 0; ++i)
+        for (int j = 0; j < matrix.columns(); ++j)
+            if (matrix(i, j) == 1) {
+                fr = i;
+                fc = j;
+                break;
+            }
+    if (fr < 0) return out;
+    const int dr = first->location.rowIndex - fr, dc = first->location.cloumnIndex - fc;
+    for (int i = 0; i < matrix.rows(); ++i)
+        for (int j = 0; j < matrix.columns(); ++j) {
+            if (matrix(i, j) != 1) continue;
+            BlockMap* cell = GetCell(i + dr, j + dc);  // bounds on every side, negatives too
+            if (!cell) {
+                engine::Log::Error(
+                    "Can't match by this firstBlock, plz check code logic in Func(GetCanMatchListByContainerFirstBlock)");
+                return {};
+            }
+            out.push_back(cell);
+        }
+    return out;
+}
+
+void MainMap::CheckContainerCanMatch(BlockContainer& container) {
+    container.RestTipState();
+    if (!container.transferMatrix) {
+        container.InDisableState();
+        return;
+    }
+    const BlockMatrix& m = *container.transferMatrix;
+    const BlockMap* found[2] = {nullptr, nullptr};
+    int n = 0;
+    for (int r = 0; r < maxRowCloumn && n < 2; ++r)
+        for (int c = 0; c < maxRowCloumn && n < 2; ++c)
+            if (CheckCanMatchByMatrix(mapBlockList[r][c], m)) found[n++] = mapBlockList[r][c];
+    if (n == 0) {
+        container.InDisableState();
+        return;
+    }
+    container.InEnableState();
+    if (n == 1) {
+        container.SetCanTip(true);
+        container.AddToTipList(GetCanMatchListByMatrix(found[0], m));
+    }
+}
+
+void MainMap::CheckAllContainersCanMatch(const std::vector<BlockContainer*>& containers) {
+    for (BlockContainer* c : containers)
+        if (c) CheckContainerCanMatch(*c);
+}
+
+bool MainMap::CheckContainerCanPlaceByMatrix(const BlockMatrix& matrix) const {
+    for (int r = 0; r < maxRowCloumn; ++r)
+        for (int c = 0; c < maxRowCloumn; ++c)
+            if (CheckCanMatchByMatrix(mapBlockList[r][c], matrix)) return true;
+    return false;
+}
+
+MainMap::CellList MainMap::GetEmptyMapBlocks() const {
+    CellList out;
+    for (const CellList& row : mapBlockList)
+        for (BlockMap* c : row)
+            if (c->blockState != BlockState::filled) out.push_back(c);
+    return out;
+}
+
+MainMap::CellList MainMap::GetFilledMapBlocks() const {
+    CellList out;
+    for (const CellList& row : mapBlockList)
+        for (BlockMap* c : row)
+            if (c->blockState == BlockState::filled) out.push_back(c);
+    return out;
+}
+
+float MainMap::GetEmptyPercent() const {
+    if (maxRowCloumn <= 0) return 0;
+    return float(GetEmptyMapBlocks().size()) / float(maxRowCloumn * maxRowCloumn);
+}
+
+float MainMap::GetFilledPercent() const {
+    if (maxRowCloumn <= 0) return 0;
+    return float(GetFilledMapBlocks().size()) / float(maxRowCloumn * maxRowCloumn);
+}
+
+bool MainMap::FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, int needClearCount) {
+    CellList placed = GetCanMatchListByMatrix(blockMap, matrix);
+    if (placed.empty()) return false;
+    for (BlockMap* c : placed) c->SetClearCount(1);
+    CheckFullFilledGetClearCount();
+    // Only lines that this shape completes count; lines complete beforehand are not its doing.
+    std::vector<CellList> lines;
+    for (CellList& l : canClearList) {
+        bool touches = false;
+        for (BlockMap* c : l) touches = touches || Contains(placed, c);
+        if (touches) lines.push_back(std::move(l));
+    }
+    canClearList.clear();
+    if (int(lines.size()) < needClearCount) {
+        for (BlockMap* c : placed) c->SetClearCount(0);
+        return false;
+    }
+    // A cell where a row and a column cross is cleared once.
+    CellList distinct;
+    for (const CellList& l : lines)
+        for (BlockMap* c : l)
+            if (!Contains(distinct, c)) distinct.push_back(c);
+    for (BlockMap* c : distinct) c->MiniusClearCount(1);
+    return true;
+}
+
+BlockMap* MainMap::FindPlaceBlockRandomly(const BlockMatrix& matrix, const CellList& emptyBlocks, bool findClear) {
+    std::vector<size_t> untried(emptyBlocks.size());
+    for (size_t i = 0; i < untried.size(); ++i) untried[i] = i;
+    while (!untried.empty()) {
+        std::uniform_int_distribution<size_t> pick(0, untried.size() - 1);
+        const size_t k = pick(random_);
+        BlockMap* cell = emptyBlocks[untried[k]];
+        untried[k] = untried.back();
+        untried.pop_back();
+        if (!cell || !CheckCanMatchByMatrix(cell, matrix)) continue;
+        if (!findClear) {
+            FindMakeClearBlock(cell, matrix, 0);
+            return cell;
+        }
+        if (FindMakeClearBlock(cell, matrix, 2) || FindMakeClearBlock(cell, matrix, 1)) return cell;
+    }
+    return nullptr;
+}
+
+void MainMap::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    if (auto it = f.find("mapTransform"); it != f.end()) ctx.Bind(mapTransform, *it);
+    if (auto it = f.find("mapBgTransform"); it != f.end()) ctx.Bind(mapBgTransform, *it);
+    if (auto it = f.find("extraArea"); it != f.end()) ctx.Bind(extraArea, *it);
+    if (auto it = f.find("spawnLocations"); it != f.end() && it->is_array()) {
+        spawnLocations.resize(it->size());
+        for (size_t i = 0; i < it->size(); ++i) ctx.Bind(spawnLocations[i], (*it)[i]);
+    }
+}
+
+void MainMap::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(mapTransform);
+    map.Remap(mapBgTransform);
+    map.Remap(extraArea);
+    for (auto& s : spawnLocations) map.Remap(s);
+}

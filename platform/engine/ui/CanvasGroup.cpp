@@ -1,0 +1,48 @@
+#include "platform/engine/ui/CanvasGroup.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+void CanvasGroup::Load(const nlohmann::json& f, PrefabContext&) {
+    alpha = f.value("alpha", alpha);
+    interactable = f.value("interactable", interactable);
+    blocksRaycasts = f.value("blocksRaycasts", blocksRaycasts);
+    ignoreParentGroups = f.value("ignoreParentGroups", ignoreParentGroups);
+}
+
+namespace {
+// Walks the groups from obj upwards until one ignores its parents.
+template <class Fn>
+void ForEachGroup(const GameObject* obj, Fn fn) {
+    for (const GameObject* g = obj; g; g = g->parent()) {
+        for (auto* group : g->GetComponents<CanvasGroup>()) {
+            if (!group->enabled()) continue;
+            fn(*group);
+            if (group->ignoreParentGroups) return;
+        }
+    }
+}
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const GameObject* obj) {
+    float a = 1;
+    ForEachGroup(obj, [&](const CanvasGroup& g) { a *= g.alpha; });
+    return a;
+}
+
+bool CanvasGroup::EffectiveInteractable(const GameObject* obj) {
+    bool on = true;
+    ForEachGroup(obj, [&](const CanvasGroup& g) { on = on && g.interactable; });
+    return on;
+}
+
+bool CanvasGroup::EffectiveBlocksRaycasts(const GameObject* obj) {
+    bool on = true;
+    ForEachGroup(obj, [&](const CanvasGroup& g) { on = on && g.blocksRaycasts; });
+    return on;
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace engine {
+
+class HorizontalLayoutGroup : public ComponentT<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+public:
+    static constexpr const char* kTypeName = "HorizontalLayoutGroup";
+    void Load(const nlohmann::json& fields, PrefabContext& ctx) override { LoadLine(fields, ctx); }
+
+protected:
+    bool IsVertical() const override { return false; }
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "platform/engine/ui/LayoutElement.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+void LayoutElement::Load(const nlohmann::json& f, PrefabContext&) {
+    ignoreLayout = f.value("ignoreLayout", ignoreLayout);
+    preferredWidth = f.value("preferredWidth", preferredWidth);
+    preferredHeight = f.value("preferredHeight", preferredHeight);
+    flexibleWidth = f.value("flexibleWidth", flexibleWidth);
+    flexibleHeight = f.value("flexibleHeight", flexibleHeight);
+}
+
+Vec2 LayoutElement::PreferredOf(const GameObject& obj, bool fallbackToRect) {
+    Vec2 size{-1, -1};
+    bool any = false;
+    for (auto& c : obj.components()) {
+        if (!c->enabled()) continue;
+        if (auto* e = dynamic_cast<const ILayoutElement*>(c.get())) {
+            Vec2 p = e->PreferredSize();
+            size = {std::max(size.x, p.x), std::max(size.y, p.y)};
+            any = true;
+        }
+    }
+    if (!any) size = fallbackToRect ? obj.transform().size() : Vec2{0, 0};
+    if (auto* le = obj.GetComponent<LayoutElement>(); le && le->enabled()) {
+        if (le->preferredWidth >= 0) size.x = le->preferredWidth;
+        if (le->preferredHeight >= 0) size.y = le->preferredHeight;
+    }
+    return size;
+}
+
+Vec2 LayoutElement::FlexibleOf(const GameObject& obj) {
+    auto* le = obj.GetComponent<LayoutElement>();
+    if (!le || !le->enabled()) return {0, 0};
+    return {std::max(0.0f, le->flexibleWidth), std::max(0.0f, le->flexibleHeight)};
+}
+
+bool LayoutElement::Ignored(const GameObject& obj) {
+    auto* le = obj.GetComponent<LayoutElement>();
+    return le && le->enabled() && le->ignoreLayout;
+}
+
+}  // namespace engine

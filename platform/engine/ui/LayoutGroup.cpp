@@ -1,0 +1,80 @@
+#include "platform/engine/ui/LayoutGroup.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/UIJson.h"
+
+namespace engine {
+namespace {
+void Collect(GameObject& g, std::vector<ContentSizeFitter*>& fitters, std::vector<LayoutGroup*>& groups) {
+    if (!g.activeSelf()) return;
+    for (auto& c : g.components()) {
+        if (!c->enabled()) continue;
+        if (auto* lg = dynamic_cast<LayoutGroup*>(c.get())) groups.push_back(lg);
+        else if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) fitters.push_back(f);
+    }
+    for (auto& ch : g.children()) Collect(*ch, fitters, groups);
+}
+
+}  // namespace
+
+std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
+    std::vector<GameObject*> out;
+    for (auto& ch : gameObject()->children())
+        if (ch->activeSelf() && !ch->IsDestroying() && !LayoutElement::Ignored(*ch)) out.push_back(ch.get());
+    return out;
+}
+
+void LayoutGroup::UpdateTree(GameObject& root) {
+    if (!root.activeInHierarchy()) return;
+    std::vector<ContentSizeFitter*> fitters;
+    std::vector<LayoutGroup*> groups;
+    Collect(root, fitters, groups);
+    for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayout();
+    for (LayoutGroup* g : groups) g->SetLayout();
+}
+
+float LayoutGroup::AlignX(TextAnchor a) { return (static_cast<int>(a) % 3) * 0.5f; }
+float LayoutGroup::AlignY(TextAnchor a) { return (static_cast<int>(a) / 3) * 0.5f; }
+
+void LayoutGroup::PlaceChild(GameObject& child, float x, float y, Vec2 size, bool setWidth, bool setHeight) {
+    RectTransform& t = child.transform();
+    Vec2 cur = t.size();
+    Vec2 s{setWidth ? size.x : cur.x, setHeight ? size.y : cur.y};
+    t.anchorMin = t.anchorMax = {0, 1};
+    t.sizeDelta = s;
+    t.anchoredPosition = {x + s.x * t.pivot.x, -(y + s.y * (1 - t.pivot.y))};
+}
+
+void LayoutGroup::LoadLayout(const nlohmann::json& f, PrefabContext& ctx) {
+    if (auto it = f.find("padding"); it != f.end()) {
+        // [left, right, top, bottom] or one number for all four.
+        if (it->is_number()) {
+            float v = it->get<float>();
+            padding = {v, v, v, v};
+        } else if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
+            padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
+        } else {
+            ctx.Error(std::string(TypeName()) + " padding is not [left, right, top, bottom]");
+        }
+    }
+    if (auto it = f.find("childAlignment"); it != f.end()) {
+        if (!it->is_string() || !uijson::ReadAnchor(it->get<std::string>(), childAlignment))
+            ctx.Error(std::string(TypeName()) + " childAlignment " + it->dump() + " is not an anchor name");
+    }
+}
+
+void LayoutGroup::OnEnable() { SetLayout(); }
+
+void LayoutGroup::LateUpdate() {
+    // Under a canvas the root canvas runs the layouts in the right order.
+    if (!Canvas::Of(gameObject())) SetLayout();
+}
+
+}  // namespace engine

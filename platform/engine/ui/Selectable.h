@@ -1,0 +1,42 @@
+#pragma once
+// Base of the controls (Button, Toggle, Slider): interactable, and a colour tint of the
+// target graphic for its state (normal, pressed, disabled). A control is interactable
+// when its own flag is on and no enclosing CanvasGroup is non-interactable.
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
+public:
+    enum class Transition { None, ColorTint };
+
+    bool interactable = true;
+    Transition transition = Transition::ColorTint;
+    Ref<Graphic> targetGraphic;  // empty: the Graphic on the same object
+    Color normalColor = Color::White();
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    bool IsInteractable() const;
+    bool IsPressed() const { return pressed_; }
+    Graphic* graphic() const;
+
+    void OnPointerDown(PointerEventData& eventData) override;
+    void OnPointerUp(PointerEventData& eventData) override;
+    void RemapReferences(const CloneMap& map) override { map.Remap(targetGraphic); }
+
+protected:
+    void LoadSelectable(const nlohmann::json& fields, PrefabContext& ctx);
+    void OnEnable() override { UpdateTint(); }
+    void OnDisable() override;
+    void LateUpdate() override { UpdateTint(); }
+    void UpdateTint();
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace engine

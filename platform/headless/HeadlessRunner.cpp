@@ -1,0 +1,82 @@
+#include "platform/headless/HeadlessRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/headless/FrameStats.h"
+#include "platform/headless/OffscreenTarget.h"
+#include "platform/headless/ScriptRunner.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace engine {
+
+int HeadlessRunner::Run(App& app, const RunOptions& options) {
+    constexpr float kDt = 1.0f / 60.0f;
+    Screen::Set(options.width, options.height, 160);
+    // Labels are measured with the real font from the first frame, drawn or not, so a
+    // screenshot never changes the layout.
+    SdlFonts fonts;
+    if (fonts.ok()) FontMetrics::SetCurrent(&fonts);
+    std::unique_ptr<OffscreenTarget> target;
+    DrawList list;
+
+    std::unique_ptr<ScriptRunner> script;
+    ScriptRunner::Hooks hooks;
+    hooks.screenshot = [&](const std::string& path) { return target && target->SavePng(path); };
+    if (options.script) script = std::make_unique<ScriptRunner>(*options.script, app.scene(), hooks);
+
+    app.SetDrawHook([&] {
+        if (!options.renderAlways && !(script && script->wantsFrame())) return;
+        if (!target) target = std::make_unique<OffscreenTarget>(options.width, options.height, &fonts);
+        list.Clear();
+        if (options.buildFrame) options.buildFrame(app.scene(), list);
+        target->Draw(list);
+    });
+
+    int frames = options.frames;
+    if (frames < 0 && !script) frames = 60;
+    FrameStats stats;
+    long rssStart = 0;
+    int rc = 0;
+    int done = 0;
+    using Clock = std::chrono::steady_clock;
+    for (; frames < 0 || done < frames; ++done) {
+        if (script) {
+            script->BeginFrame(kDt);
+            if (script->finished()) break;
+        }
+        auto t0 = Clock::now();
+        app.Tick(kDt);
+        stats.Add(std::chrono::duration<double>(Clock::now() - t0).count());
+        if (script) {
+            script->EndFrame();
+            if (script->failed()) break;
+        }
+        if (done == 0) rssStart = FrameStats::ResidentKiB();
+    }
+    if (script && script->failed()) rc = 1;
+    app.SetDrawHook(nullptr);
+
+    if (options.stats) {
+        std::printf("headless: %d frames at %dx%d%s\n", done, options.width, options.height,
+                    options.renderAlways ? ", drawn every frame" : "");
+        std::printf("frame work: %s\n", stats.Summary().c_str());
+        if (target)
+            std::printf("cached textures %zu, resampled sprites %zu, label pictures %zu, open fonts %zu\n",
+                        target->renderer().textureCount(), target->renderer().scaledCount(),
+                        target->renderer().textCount(), fonts.openCount());
+        std::printf("memory: RSS after first frame %ld KiB, at end %ld KiB (%+ld KiB)\n", rssStart,
+                    FrameStats::ResidentKiB(), FrameStats::ResidentKiB() - rssStart);
+        std::fflush(stdout);
+    }
+    target.reset();
+    if (FontMetrics::Current() == &fonts) FontMetrics::SetCurrent(nullptr);
+    return rc;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The input script: a small text language that drives the game as a player would, for
+// headless runs, tests and recorded demos (docs/script.md describes it). Parsing checks
+// the whole file before anything runs; every error names the file and line.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+struct ScriptCommand {
+    enum Kind { Press, Move, Release, Wait, KeyBack, Background, Foreground, Screenshot, Dump, Quit };
+    Kind kind = Quit;
+    int line = 0;
+    // Press / Move / Release: a point in screenshot pixels (top-left origin, y down) or the
+    // centre of a named object. Release may have neither (it lifts where the pointer is).
+    bool hasPoint = false;
+    Vec2 point;
+    std::string target;   // object name for "@Name"
+    float seconds = 0;    // Wait
+    std::string path;     // Screenshot / Dump
+};
+
+struct InputScript {
+    std::string file;  // as named in messages
+    std::vector<ScriptCommand> commands;
+
+    // Parses the whole text. On the first bad line: false, and `error` is
+    // "script FILE:LINE: what is wrong".
+    static bool Parse(std::string_view text, std::string file, InputScript& out, std::string& error);
+    static bool Load(const std::string& path, InputScript& out, std::string& error);
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// What a run of the game was asked to do, shared by the headless runner and the window.
+#include <functional>
+#include <optional>
+
+#include "platform/engine/DrawList.h"
+#include "platform/headless/InputScript.h"
+
+namespace engine {
+
+class Scene;
+
+struct RunOptions {
+    int frames = -1;          // -1: until the script ends (headless: 60 without a script) or the window closes
+    int width = 540;          // headless screen / initial window size in pixels
+    int height = 960;
+    bool stats = false;       // print frame times and memory at the end
+    bool renderAlways = false;  // headless: draw every frame, not only those with a screenshot
+    std::optional<InputScript> script;
+    // Turns the scene into what a frame draws (the UI renderer).
+    std::function<void(Scene&, DrawList&)> buildFrame;
+};
+
+}  // namespace engine

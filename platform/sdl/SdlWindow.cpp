@@ -1,0 +1,331 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include <SDL_image.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/headless/FrameStats.h"
+#include "platform/headless/ScriptRunner.h"
+#include "platform/sdl/SdlFonts.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Window state and the translation of SDL events into the engine's input queues.
+class WindowLoop {
+public:
+    WindowLoop(App& app, const RunOptions& options) : app_(app), options_(options) {}
+    ~WindowLoop();
+    int Run();
+
+private:
+    bool Open();
+    void UpdateScreen();
+    void Handle(const SDL_Event& e);
+    void SetHidden(bool hidden);
+    void QueuePointer(PointerPhase phase, int id, float drawableX, float drawableY);
+    int FingerSlot(SDL_FingerID finger, bool create);
+    void Draw();
+
+    App& app_;
+    const RunOptions& options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<SdlFonts> fonts_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<ScriptRunner> script_;
+    SDL_Surface* capture_ = nullptr;
+    DrawList list_;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    int drawableW_ = 0, drawableH_ = 0;
+    bool mouseDown_ = false;
+    std::map<SDL_FingerID, int> fingers_;
+    bool hidden_ = false;
+    bool appEventQueued_ = false;
+    bool quit_ = false;
+};
+
+WindowLoop::~WindowLoop() {
+    if (capture_) SDL_FreeSurface(capture_);
+    renderer_.reset();
+    if (FontMetrics::Current() == fonts_.get()) FontMetrics::SetCurrent(nullptr);
+    fonts_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool WindowLoop::Open() {
+    // Touch is handled as touch (first finger = pointer 0), so SDL must not also fake mice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    window_ = SDL_CreateWindow("Ninefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdlRenderer_) {
+        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer_, &info);
+    Log::Info(std::string("Window renderer: ") + info.name +
+              ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
+    fonts_ = std::make_unique<SdlFonts>();
+    if (fonts_->ok()) FontMetrics::SetCurrent(fonts_.get());
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, fonts_.get());
+    UpdateScreen();
+    return true;
+}
+
+void WindowLoop::UpdateScreen() {
+    SDL_GetRendererOutputSize(sdlRenderer_, &drawableW_, &drawableH_);
+    viewport_ = SdlWindow::Letterbox(drawableW_, drawableH_);
+    float ddpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = 160;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0) ddpi *= static_cast<float>(drawableW_) / ww;  // high-DPI drawables have more pixels per inch
+    Screen::Set(viewport_.w, viewport_.h, ddpi);
+}
+
+void WindowLoop::QueuePointer(PointerPhase phase, int id, float x, float y) {
+    Vec2 p{x - viewport_.x, static_cast<float>(viewport_.h) - (y - viewport_.y)};
+    Input::QueuePointer({phase, id, p});
+}
+
+int WindowLoop::FingerSlot(SDL_FingerID finger, bool create) {
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    // The first finger down is pointer 0, like the mouse; later ones take the lowest free id.
+    for (int id = 0;; ++id) {
+        bool taken = id == 0 && mouseDown_;
+        for (auto& [f, slot] : fingers_) taken = taken || slot == id;
+        if (!taken) {
+            fingers_[finger] = id;
+            return id;
+        }
+    }
+}
+
+void WindowLoop::SetHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    if (hidden) {
+        Input::QueueApp({AppEvent::Pause, true});
+    } else {
+        Input::QueueApp({AppEvent::Pause, false});
+    }
+    appEventQueued_ = true;
+}
+
+void WindowLoop::Handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float sx = static_cast<float>(drawableW_) / std::max(1, ww), sy = static_cast<float>(drawableH_) / std::max(1, wh);
+                QueuePointer(mouseDown_ ? PointerPhase::Down : PointerPhase::Up, 0, (e.button.x + 0.5f) * sx,
+                             (e.button.y + 0.5f) * sy);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                float sx = static_cast<float>(drawableW_) / std::max(1, ww), sy = static_cast<float>(drawableH_) / std::max(1, wh);
+                QueuePointer(PointerPhase::Move, 0, (e.motion.x + 0.5f) * sx, (e.motion.y + 0.5f) * sy);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int id = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
+            PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+            QueuePointer(phase, id, e.tfinger.x * drawableW_, e.tfinger.y * drawableH_);
+            if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                Input::QueueKey(KeyCode::Back);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: SetHidden(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetHidden(false); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: SetHidden(true); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED: SetHidden(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Input::QueueApp({AppEvent::Focus, true});
+                    appEventQueued_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Input::QueueApp({AppEvent::Focus, false});
+                    appEventQueued_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+void WindowLoop::Draw() {
+    list_.Clear();
+    if (options_.buildFrame) options_.buildFrame(app_.scene(), list_);
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
+    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+    SDL_RenderClear(sdlRenderer_);  // the bars
+    SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    renderer_->Execute(list_, viewport_.w, viewport_.h);
+    if (script_ && script_->wantsFrame()) {
+        if (capture_) SDL_FreeSurface(capture_);
+        capture_ = SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (capture_ && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, capture_->pixels,
+                                             capture_->pitch) != 0) {
+            Log::Error(std::string("Cannot read the window back: ") + SDL_GetError());
+            SDL_FreeSurface(capture_);
+            capture_ = nullptr;
+        }
+    }
+    SDL_RenderPresent(sdlRenderer_);
+}
+
+int WindowLoop::Run() {
+    if (!Open()) return 2;
+    ScriptRunner::Hooks hooks;
+    hooks.screenshot = [this](const std::string& path) {
+        if (!capture_) return false;
+        bool ok = IMG_SavePNG(capture_, path.c_str()) == 0;
+        if (!ok) Log::Error("Cannot write screenshot \"" + path + "\": " + IMG_GetError());
+        SDL_FreeSurface(capture_);
+        capture_ = nullptr;
+        return ok;
+    };
+    if (options_.script) script_ = std::make_unique<ScriptRunner>(*options_.script, app_.scene(), hooks);
+    app_.SetDrawHook([this] { Draw(); });
+
+    const double period = 1.0 / std::max(1, Time::targetFrameRate());
+    FrameStats intervals, work;
+    long rssStart = 0;
+    int done = 0;
+    Clock::time_point last = Clock::now(), deadline = last;
+    Clock::time_point prevStart{};
+    while (!quit_ && (options_.frames < 0 || done < options_.frames)) {
+        SDL_Event e;
+        if (hidden_ && !appEventQueued_) {
+            // Nothing is drawn while minimised: sleep in the event queue instead of spinning.
+            if (SDL_WaitEventTimeout(&e, 250)) Handle(e);
+        }
+        while (SDL_PollEvent(&e)) Handle(e);
+        if (quit_) break;
+        if (hidden_ && !appEventQueued_) {
+            last = deadline = Clock::now();
+            prevStart = {};
+            continue;
+        }
+        appEventQueued_ = false;  // the pause reaches the game in this frame, drawn or not
+
+        Clock::time_point start = Clock::now();
+        if (prevStart != Clock::time_point{}) intervals.Add(Seconds(start - prevStart));
+        prevStart = start;
+        float dt = static_cast<float>(std::clamp(Seconds(start - last), 0.0, 0.1));
+        last = start;
+        if (script_) {
+            script_->BeginFrame(dt);
+            if (script_->finished()) break;
+        }
+        app_.Tick(dt);
+        if (script_) {
+            script_->EndFrame();
+            if (script_->failed()) break;
+        }
+        work.Add(Seconds(Clock::now() - start));
+        if (++done == 1) rssStart = FrameStats::ResidentKiB();
+
+        // Frame cap on top of vsync (which may be missing, as under Xvfb, or faster than 60 Hz).
+        deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        Clock::time_point now = Clock::now();
+        if (now > deadline + std::chrono::milliseconds(50)) deadline = now;  // fell far behind: do not race
+        else if (now < deadline) std::this_thread::sleep_until(deadline);
+    }
+    app_.SetDrawHook(nullptr);
+    if (options_.stats) {
+        std::printf("window: %d frames, screen %dx%d in a %dx%d drawable\n", done, viewport_.w, viewport_.h,
+                    drawableW_, drawableH_);
+        std::printf("frame interval: %s\n", intervals.Summary().c_str());
+        std::printf("frames over 20 ms: %zu\n", intervals.CountAbove(0.020));
+        std::printf("frame work: %s\n", work.Summary().c_str());
+        std::printf("memory: RSS after first frame %ld KiB, at end %ld KiB (%+ld KiB)\n", rssStart,
+                    FrameStats::ResidentKiB(), FrameStats::ResidentKiB() - rssStart);
+        std::fflush(stdout);
+    }
+    return script_ && script_->failed() ? 1 : 0;
+}
+
+}  // namespace
+
+SDL_Rect SdlWindow::Letterbox(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, std::max(w, 1), std::max(h, 1)};
+    float aspect = static_cast<float>(w) / h;
+    if (aspect > kMaxAspect) {
+        int vw = std::max(1, static_cast<int>(std::lround(h * kMaxAspect)));
+        return {(w - vw) / 2, 0, vw, h};
+    }
+    if (aspect < kMinAspect) {
+        int vh = std::max(1, static_cast<int>(std::lround(w / kMinAspect)));
+        return {0, (h - vh) / 2, w, vh};
+    }
+    return {0, 0, w, h};
+}
+
+int SdlWindow::Run(App& app, const RunOptions& options) {
+    WindowLoop loop(app, options);
+    return loop.Run();
+}
+
+}  // namespace engine

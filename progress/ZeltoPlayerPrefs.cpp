@@ -1,0 +1,27 @@
+#include "progress/ZeltoPlayerPrefs.h"
+
+#include "platform/engine/PrefsStore.h"
+
+int ZeltoPlayerPrefs::GetInt(std::string_view key, int defaultValue) { return engine::Prefs().GetInt(key, defaultValue); }
+
+bool ZeltoPlayerPrefs::GetBool(std::string_view key, bool defaultValue) {
+    return engine::Prefs().GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+
+std::string ZeltoPlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    return engine::Prefs().GetString(key, defaultValue);
+}
+
+void ZeltoPlayerPrefs::SaveInt(std::string_view key, int value) {
+    auto& prefs = engine::Prefs();
+    prefs.SetInt(key, value);
+    prefs.Flush();
+}
+
+void ZeltoPlayerPrefs::SaveBool(std::string_view key, bool value) { SaveInt(key, value ? 1 : 0); }
+
+void ZeltoPlayerPrefs::SaveString(std::string_view key, std::string_view value) {
+    auto& prefs = engine::Prefs();
+    prefs.SetString(key, value);
+    prefs.Flush();
+}

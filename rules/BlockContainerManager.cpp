@@ -1,0 +1,120 @@
+#include "rules/BlockContainerManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/BlockContainer.h"
+#include "board/SaveBox.h"
+#include "levels/DataMapInfo.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Tween.h"
+#include "rules/BlockContainerSpawnManager.h"
+#include "ui/GameObjectPool.h"
+
+BlockContainerManager::~BlockContainerManager() { KillSequence(); }
+
+void BlockContainerManager::KillSequence() {
+    if (engine::Sequence* s = sequence.Get()) s->Kill();
+    sequence.Reset();
+}
+
+bool BlockContainerManager::IsRefreshing() const {
+    engine::Sequence* s = sequence.Get();
+    return s && s->IsActive();
+}
+
+void BlockContainerManager::SpawnContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
+                                            int spawnPlanIndex) {
+    auto made = BlockContainerSpawnManager::Instance().SpawnContainers(spawnLocation, spawnPlanIndex);
+    containerList.insert(containerList.end(), made.begin(), made.end());
+}
+
+void BlockContainerManager::UseContainer(BlockContainer* container, bool clear) {
+    if (!container) return;
+    container->Reset();
+    GameObjectPool::Instance()->CollectObject(container->gameObject());
+    if (!clear) containerList.erase(std::remove(containerList.begin(), containerList.end(), container),
+                                    containerList.end());
+}
+
+std::vector<BlockContainer*>& BlockContainerManager::ResetContainerList() {
+    for (BlockContainer* piece : containerList) UseContainer(piece, true);
+    containerList.clear();
+    return containerList;
+}
+
+bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
+                                              int spawnPlanIndex, std::function<void()> cb) {
+    if (IsRefreshing()) return false;
+    BlockContainer* held = nullptr;
+    for (BlockContainer* piece : containerList)
+        if (piece->blockArea == BlockArea::extraArea) held = piece;
+    if (held) containerList.erase(std::remove(containerList.begin(), containerList.end(), held), containerList.end());
+    if (onRecycle)
+        for (BlockContainer* piece : containerList) onRecycle(piece);
+
+    engine::Sequence& s = engine::Sequence::Create();
+    for (BlockContainer* piece : containerList)
+        s.Insert(0, engine::Tween::LocalMoveX(piece->gameObject(), kSlideX, kSlideTime));
+    s.InsertCallback(kSwapAt, [this, spawnLocation, spawnPlanIndex, held, cb] {
+        for (BlockContainer* piece : containerList) piece->Reset();
+        ResetContainerList();
+        SpawnContainers(spawnLocation, spawnPlanIndex);
+        if (held) containerList.push_back(held);
+        if (cb) cb();
+    });
+    s.InsertCallback(kRefreshEnd, [this] { sequence.Reset(); });
+    s.SetLink(*this);
+    sequence = &s;
+    return true;
+}
+
+void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
+                                           const std::vector<engine::Ref<engine::GameObject>>& spawnLocations,
+                                           SaveBox* extraArea, int fallbackPlan) {
+    // 1. The positions.
+    std::vector<engine::GameObject*> positions;
+    if (mapInfo.containerLocationsName && !mapInfo.containerLocationsName->empty()) {
+        const auto& names = *mapInfo.containerLocationsName;
+        for (const auto& ref : spawnLocations)
+            if (engine::GameObject* go = ref.Get(); go && std::find(names.begin(), names.end(), go->name) != names.end())
+                positions.push_back(go);
+        if (positions.size() != names.size())
+            engine::Log::Error("LoadContainers: " + std::to_string(names.size() - positions.size()) +
+                               " named tray positions do not exist; they are skipped");
+    } else if (!mapInfo.containerLocIds.empty()) {
+        for (int32_t i : mapInfo.containerLocIds) {
+            engine::GameObject* go = i >= 0 && i < int32_t(spawnLocations.size()) ? spawnLocations[i].Get() : nullptr;
+            if (go) positions.push_back(go);
+            else engine::Log::Error("LoadContainers: tray position " + std::to_string(i) + " does not exist; skipped");
+        }
+    } else {
+        for (const auto& ref : spawnLocations)
+            if (engine::GameObject* go = ref.Get()) positions.push_back(go);
+    }
+
+    // 2./3. The tray pieces, the held one taken out of the list first.
+    std::vector<int32_t> ids = mapInfo.containersId;
+    int32_t heldId = mapInfo.extraContainerId;
+    if (heldId > 0) {
+        if (auto it = std::find(ids.begin(), ids.end(), heldId); it != ids.end()) ids.erase(it);
+        if (!extraArea || !extraArea->extraLocation) {
+            engine::Log::Error("LoadContainers: a held piece (shape " + std::to_string(heldId) +
+                               ") on a board without a hold slot; skipped");
+            heldId = -1;
+        }
+    }
+    auto& spawner = BlockContainerSpawnManager::Instance();
+    auto made = spawner.LoadContainers(positions, ids);
+    containerList.insert(containerList.end(), made.begin(), made.end());
+    if (heldId > 0) {
+        if (BlockContainer* piece = spawner.CreateOnce(extraArea->extraLocation.Get(), heldId)) {
+            piece->InOutExtraArea(true, extraArea);
+            containerList.push_back(piece);
+        }
+    }
+    if (containerList.empty()) {
+        engine::Log::Error("LoadContainers: no valid piece in the record; a fresh tray is dealt");
+        SpawnContainers(spawnLocations, fallbackPlan);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// Decides which shapes come into the tray. Plan 1 draws each piece's class from the
+// player's weight set, shifted toward harder classes as the round's score grows; plan 2
+// draws it from odds that follow how empty the board is. Within a class the shape is
+// uniform. Pieces come from the object pool, filed under their shape id.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "board/BlockStyle.h"
+#include "board/DataBlockStyles.h"
+#include "platform/engine/GameObject.h"
+#include "rules/ContainersWeight.h"
+
+class BlockContainer;
+class MainMap;
+class ScoreHistory;
+
+class BlockContainerSpawnManager {
+public:
+    static BlockContainerSpawnManager& Instance();
+
+    std::vector<float>* weights = nullptr;  // the same list as containersWeight->weights
+    std::vector<int32_t> probabilitySectionList;
+    const DataBlockStyles* dataBlockStyles = nullptr;
+    std::vector<BlockStyle> allBlockStyles;
+    std::vector<BlockStyle> easyLevelStyles;
+    std::vector<BlockStyle> mediumLevelStyles;
+    std::vector<BlockStyle> hardLevelStyles;
+    bool change = false;
+    std::unique_ptr<ContainersWeight> containersWeight;
+
+    void Init();
+    void InitDataBlockStyles();
+    // A fresh weight set for the player's current history (a classic start or resume).
+    void NewContainerWeight();
+    void InitProbabilitySectionList();
+    // One new piece per tray position (absent positions are skipped); empty, with a
+    // logged error, for a plan other than 1 or 2.
+    std::vector<BlockContainer*> SpawnContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
+                                                 int spawnPlanIndex);
+    // min(positions, ids) pieces in order; unknown ids are skipped with a logged error.
+    std::vector<BlockContainer*> LoadContainers(const std::vector<engine::GameObject*>& spawnLocation,
+                                                const std::vector<int32_t>& stylesId);
+    BlockContainer* CreateOnce(engine::GameObject* parent, int32_t styleId);
+    const std::vector<BlockStyle>* GetBlocksLevelWithProbalbility();
+    const std::vector<BlockStyle>* GetBlocksLevelByLeftSpaces();
+    void Refresh();
+    std::vector<float> GetWeights() const { return weights ? *weights : std::vector<float>{}; }
+    LevelDifficulty GetLevelDifficulty() const {
+        return containersWeight ? containersWeight->levelDifficulty : LevelDifficulty::none;
+    }
+
+    // Where the spawner reads what it needs from outside: the round's score (the round
+    // controller sets it while it runs), the board whose emptiness drives plan 2, and the
+    // player's score history. All have safe defaults: score 0, no board (treated as
+    // empty), the player records.
+    void SetCurrentScoreSource(std::function<int()> source) { currentScore_ = std::move(source); }
+    void SetBoard(MainMap* board);
+    void SetScoreHistory(const ScoreHistory* history) { history_ = history; }
+    int CurrentScore() const { return currentScore_ ? currentScore_() : 0; }
+
+private:
+    void BuildSections(const std::vector<float>& w);
+    std::function<int()> currentScore_;
+    engine::Ref<MainMap> board_;
+    const ScoreHistory* history_ = nullptr;
+};

@@ -1,0 +1,113 @@
+// Parsing of the input script: what each line becomes, and every error with its line.
+#include <gtest/gtest.h>
+
+#include "platform/headless/InputScript.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(InputScriptParse, EveryCommandWithItsArguments) {
+    const char* text =
+        "# a comment line\n"
+        "\n"
+        "press 10 20.5\n"
+        "move @BlockMap-3-7   # trailing comment\n"
+        "move @Image (1)\n"
+        "release\n"
+        "press @BlockStyle7\n"
+        "release 1 2\n"
+        "wait 0.25\n"
+        "key back\n"
+        "background\n"
+        "foreground\n"
+        "screenshot out/shot 1.png\n"
+        "dump tree.json\r\n"
+        "quit\n";
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(text, "t.txt", s, error)) << error;
+    ASSERT_EQ(s.commands.size(), 13u);
+    const auto& c = s.commands;
+    EXPECT_EQ(c[0].kind, ScriptCommand::Press);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_TRUE(c[0].hasPoint);
+    EXPECT_FLOAT_EQ(c[0].point.x, 10);
+    EXPECT_FLOAT_EQ(c[0].point.y, 20.5f);
+    EXPECT_EQ(c[1].kind, ScriptCommand::Move);
+    EXPECT_FALSE(c[1].hasPoint);
+    EXPECT_EQ(c[1].target, "BlockMap-3-7");
+    EXPECT_EQ(c[2].target, "Image (1)");
+    EXPECT_EQ(c[3].kind, ScriptCommand::Release);
+    EXPECT_FALSE(c[3].hasPoint);
+    EXPECT_TRUE(c[3].target.empty());
+    EXPECT_EQ(c[4].target, "BlockStyle7");
+    EXPECT_TRUE(c[5].hasPoint);
+    EXPECT_EQ(c[6].kind, ScriptCommand::Wait);
+    EXPECT_FLOAT_EQ(c[6].seconds, 0.25f);
+    EXPECT_EQ(c[7].kind, ScriptCommand::KeyBack);
+    EXPECT_EQ(c[8].kind, ScriptCommand::Background);
+    EXPECT_EQ(c[9].kind, ScriptCommand::Foreground);
+    EXPECT_EQ(c[10].kind, ScriptCommand::Screenshot);
+    EXPECT_EQ(c[10].path, "out/shot 1.png");
+    EXPECT_EQ(c[11].kind, ScriptCommand::Dump);
+    EXPECT_EQ(c[11].path, "tree.json");
+    EXPECT_EQ(c[12].kind, ScriptCommand::Quit);
+    EXPECT_EQ(c[12].line, 15);
+}
+
+TEST(InputScriptParse, EmptyScriptIsValid) {
+    InputScript s;
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse("\n  \n# nothing\n", "e.txt", s, error));
+    EXPECT_TRUE(s.commands.empty());
+}
+
+struct BadCase {
+    const char* text;
+    const char* message;  // the whole error
+};
+
+TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
+    const BadCase cases[] = {
+        {"jump 1 2", "script s.txt:1: unknown command 'jump'"},
+        {"\n\nPress 1 2", "script s.txt:3: unknown command 'Press'"},
+        {"press", "script s.txt:1: press needs X Y or @Name"},
+        {"press 1", "script s.txt:1: press needs X Y or @Name, got '1'"},
+        {"press 1 2 3", "script s.txt:1: press needs X Y or @Name, got '1 2 3'"},
+        {"press x 2", "script s.txt:1: 'x' is not a number"},
+        {"press 1 2y", "script s.txt:1: '2y' is not a number"},
+        {"press @", "script s.txt:1: press @ needs an object name"},
+        {"move", "script s.txt:1: move needs X Y or @Name"},
+        {"release", "script s.txt:1: release without a press before it"},
+        {"press 1 2\npress 3 4", "script s.txt:2: press while the pointer is already down (release it first)"},
+        {"press 1 2\nrelease\nrelease", "script s.txt:3: release without a press before it"},
+        {"wait", "script s.txt:1: wait needs SECONDS"},
+        {"wait soon", "script s.txt:1: 'soon' is not a number"},
+        {"wait -1", "script s.txt:1: wait needs a duration of zero or more seconds"},
+        {"wait nan", "script s.txt:1: 'nan' is not a number"},
+        {"wait 1 2", "script s.txt:1: wait needs SECONDS"},
+        {"key", "script s.txt:1: key needs a key name (back)"},
+        {"key home", "script s.txt:1: unknown key 'home' (known: back)"},
+        {"background now", "script s.txt:1: background takes no argument, got 'now'"},
+        {"quit 0", "script s.txt:1: quit takes no argument, got '0'"},
+        {"screenshot", "script s.txt:1: screenshot needs a file PATH"},
+        {"dump   # no path", "script s.txt:1: dump needs a file PATH"},
+    };
+    for (const auto& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s.txt", s, error)) << c.text;
+        EXPECT_EQ(error, c.message) << c.text;
+        EXPECT_TRUE(s.commands.empty()) << "nothing runs from a broken script: " << c.text;
+    }
+}
+
+TEST(InputScriptParse, MissingFileIsAnError) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/dir/x.script", s, error));
+    EXPECT_EQ(error, "script /nonexistent/dir/x.script: cannot be read");
+}
+
+}  // namespace
