@@ -116,7 +116,13 @@ void ApplyNode(const json& node, GameObject& g, PrefabContext& ctx) {
                 }
                 Component* c = g.AttachComponent(std::move(comp));
                 if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
-                c->Load(cj, ctx);
+                // A field of the wrong kind must not take the game down: report it and keep
+                // whatever the component read before.
+                try {
+                    c->Load(cj, ctx);
+                } catch (const nlohmann::json::exception& e) {
+                    ctx.Error("component \"" + type + "\" on \"" + g.name + "\": " + e.what());
+                }
             }
         }
     }

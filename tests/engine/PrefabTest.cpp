@@ -122,6 +122,7 @@ TEST_F(PrefabTest, BadTemplatesAreLoggedNeverFatal) {
         {"unknowntype", R"({"components": [{"type": "NoSuchThing"}]})", "unknown component type \"NoSuchThing\"", true},
         {"badpath", R"({"components": [{"type": "TestHolder", "target": "Nope"}]})", "no object at \"Nope\"", true},
         {"badrect", R"({"rect": {"pos": "left"}})", "rect.pos is not [x, y]", true},
+        {"wrongkind", R"({"components": [{"type": "TestHolder", "value": "seven"}]})", "component \"TestHolder\"", true},
         {"selfnest", R"({"children": [{"prefab": "selfnest"}]})", "contains itself", true},
     };
     for (const BadCase& c : cases) {

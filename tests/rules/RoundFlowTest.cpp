@@ -216,3 +216,66 @@ TEST_F(RoundFlowTest, QuitRecyclesTheTray) {
     EXPECT_EQ(mode->containerManager, nullptr);
     EXPECT_FALSE(mode->mainMap);
 }
+
+namespace {
+
+// Plays a round to its end: each move drops the first tray piece that fits at its first
+// spot (row by row). Returns the shapes dealt, in order, and the final score.
+struct Played {
+    std::vector<int32_t> shapes;
+    int score = 0;
+    int moves = 0;
+};
+
+}  // namespace
+
+class ReplayTest : public RoundFixture {
+protected:
+    Played Play(uint64_t seed) {
+        mode->QuitGame();
+        for (auto& row : map->mapBlockList)
+            for (BlockMap* c : row) c->SetClearCount(0);
+        engine::Random::SetSeed(seed);
+        mode = std::make_unique<TestMode>(map);
+        mode->NewGame();
+        mode->SpawnContainers(1);
+        map->CheckAllContainersCanMatch(Tray());
+        Played p;
+        for (BlockContainer* piece : Tray()) p.shapes.push_back(piece->id);
+        while (!mode->GetOverState() && p.moves < 400) {
+            BlockContainer* piece = nullptr;
+            for (BlockContainer* t : Tray())
+                if (t->canPlace) {
+                    piece = t;
+                    break;
+                }
+            if (!piece) break;
+            const BlockMatrix& m = *piece->transferMatrix;
+            const Location anchor = piece->firstBlock->location;
+            bool placed = false;
+            for (int r = 0; r < 9 && !placed; ++r)
+                for (int c = 0; c < 9 && !placed; ++c)
+                    if (map->CheckCanMatchByMatrix(Cell(r, c), m)) {
+                        const size_t before = Tray().size();
+                        Drop(piece, r + anchor.rowIndex, c + anchor.cloumnIndex);
+                        if (Tray().size() > before - 1)
+                            for (size_t i = before - 1; i < Tray().size(); ++i) p.shapes.push_back(Tray()[i]->id);
+                        placed = true;
+                    }
+            ++p.moves;
+            RunSeconds(0.5f);
+        }
+        p.score = mode->GetCurrentScore();
+        return p;
+    }
+};
+
+TEST_F(ReplayTest, SameSeedReplaysTheSameGame) {
+    const Played a = Play(42), b = Play(42), c = Play(43);
+    EXPECT_TRUE(mode->GetOverState()) << "the round ends when nothing fits";
+    EXPECT_GT(a.moves, 10);
+    EXPECT_EQ(a.shapes, b.shapes);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.moves, b.moves);
+    EXPECT_NE(a.shapes, c.shapes);
+}

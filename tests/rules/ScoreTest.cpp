@@ -13,6 +13,8 @@ struct ClearCase {
     int lowest, highest, step;
 };
 
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.lines << " lines" << (c.strike ? ", strike" : ""); }
+
 class ScoreByLines : public ::testing::TestWithParam<ClearCase> {};
 
 // Every value of the range turns up in a large seeded sample, and nothing outside it.

@@ -15,6 +15,8 @@ struct ClassCase {
     std::vector<int32_t> sections;
 };
 
+void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
+
 class SectionsByHistory : public ::testing::TestWithParam<ClassCase> {};
 
 TEST_P(SectionsByHistory, ClassAndSectionList) {
@@ -98,6 +100,8 @@ struct ShiftCase {
     int chance;  // percent of refills that shift
     std::vector<int32_t> normal, shifted;
 };
+
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << "average " << c.average << ", score " << c.score; }
 
 class ScoreShift : public ::testing::TestWithParam<ShiftCase> {};
 

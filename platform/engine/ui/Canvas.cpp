@@ -10,6 +10,7 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/LayoutGroup.h"
 #include "platform/engine/ui/TreeOrder.h"
+#include "platform/engine/ui/UINodeCache.h"
 
 namespace engine {
 namespace {
@@ -22,7 +23,7 @@ void Unregister(Canvas* c) {
     all.erase(std::remove(all.begin(), all.end(), c), all.end());
 }
 Canvas* EnabledCanvasOn(const GameObject* g) {
-    for (auto* c : g->GetComponents<Canvas>())
+    for (auto* c : UINodeCache::Of(*g).canvases)
         if (c->enabled()) return c;
     return nullptr;
 }

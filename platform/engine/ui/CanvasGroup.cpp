@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/UINodeCache.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ namespace {
 template <class Fn>
 void ForEachGroup(const GameObject* obj, Fn fn) {
     for (const GameObject* g = obj; g; g = g->parent()) {
-        for (auto* group : g->GetComponents<CanvasGroup>()) {
+        for (auto* group : UINodeCache::Of(*g).groups) {
             if (!group->enabled()) continue;
             fn(*group);
             if (group->ignoreParentGroups) return;

@@ -16,6 +16,7 @@ class Canvas;
 // Geometry the renderer hands to a graphic: local rect -> screen pixels.
 struct UIDrawContext {
     Affine localToScreen;  // the graphic's local space (RectTransform units) to screen pixels
+    Rect rect;             // the object's rect in its local space (as RectTransform::rect())
     float alpha = 1;       // product of the enclosing CanvasGroup alphas
     Canvas* canvas = nullptr;  // the canvas whose order this graphic is drawn at
     bool visible = true;   // false for a Mask's own graphic with showMaskGraphic off

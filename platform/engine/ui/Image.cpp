@@ -42,8 +42,9 @@ void Image::Load(const nlohmann::json& f, PrefabContext& ctx) {
     if (f.value("nativeSize", false)) SetNativeSize();
 }
 
-std::vector<Image::Piece> Image::Pieces() const {
-    Rect r = transform().rect();
+std::vector<Image::Piece> Image::Pieces() const { return Pieces(transform().rect()); }
+
+std::vector<Image::Piece> Image::Pieces(Rect r) const {
     // Sprite rect inside its texture, as 0..1 coordinates.
     Rect uv{0, 0, 1, 1};
     if (sprite && sprite->texture && sprite->texture->width() > 0 && sprite->texture->height() > 0) {
@@ -125,7 +126,7 @@ void Image::Draw(DrawList& list, const UIDrawContext& ctx) const {
     Color c = Tinted(color_, tint_);
     c.a *= ctx.alpha;
     if (c.a <= 0) return;
-    for (const Piece& p : Pieces()) {
+    for (const Piece& p : Pieces(ctx.rect)) {
         DrawCommand cmd;
         cmd.kind = DrawCommand::Quad;
         const Vec2 local[4] = {{p.local.x, p.local.y}, {p.local.x, p.local.y + p.local.height},

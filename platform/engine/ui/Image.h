@@ -41,6 +41,7 @@ public:
         Rect uv;
     };
     std::vector<Piece> Pieces() const;
+    std::vector<Piece> Pieces(Rect rect) const;  // for a known rect of the object
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/UINodeCache.h"
 
 namespace engine {
 
@@ -19,16 +20,15 @@ void LayoutElement::Load(const nlohmann::json& f, PrefabContext&) {
 Vec2 LayoutElement::PreferredOf(const GameObject& obj, bool fallbackToRect) {
     Vec2 size{-1, -1};
     bool any = false;
-    for (auto& c : obj.components()) {
-        if (!c->enabled()) continue;
-        if (auto* e = dynamic_cast<const ILayoutElement*>(c.get())) {
-            Vec2 p = e->PreferredSize();
-            size = {std::max(size.x, p.x), std::max(size.y, p.y)};
-            any = true;
-        }
+    const UINode& node = UINodeCache::Of(obj);
+    for (auto [comp, e] : node.sizeSources) {
+        if (!comp->enabled()) continue;
+        Vec2 p = e->PreferredSize();
+        size = {std::max(size.x, p.x), std::max(size.y, p.y)};
+        any = true;
     }
     if (!any) size = fallbackToRect ? obj.transform().size() : Vec2{0, 0};
-    if (auto* le = obj.GetComponent<LayoutElement>(); le && le->enabled()) {
+    if (auto* le = node.layoutElement; le && le->enabled()) {
         if (le->preferredWidth >= 0) size.x = le->preferredWidth;
         if (le->preferredHeight >= 0) size.y = le->preferredHeight;
     }
@@ -36,13 +36,13 @@ Vec2 LayoutElement::PreferredOf(const GameObject& obj, bool fallbackToRect) {
 }
 
 Vec2 LayoutElement::FlexibleOf(const GameObject& obj) {
-    auto* le = obj.GetComponent<LayoutElement>();
+    auto* le = UINodeCache::Of(obj).layoutElement;
     if (!le || !le->enabled()) return {0, 0};
     return {std::max(0.0f, le->flexibleWidth), std::max(0.0f, le->flexibleHeight)};
 }
 
 bool LayoutElement::Ignored(const GameObject& obj) {
-    auto* le = obj.GetComponent<LayoutElement>();
+    auto* le = UINodeCache::Of(obj).layoutElement;
     return le && le->enabled() && le->ignoreLayout;
 }
 

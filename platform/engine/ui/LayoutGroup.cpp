@@ -9,16 +9,17 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/UIJson.h"
+#include "platform/engine/ui/UINodeCache.h"
 
 namespace engine {
 namespace {
 void Collect(GameObject& g, std::vector<ContentSizeFitter*>& fitters, std::vector<LayoutGroup*>& groups) {
     if (!g.activeSelf()) return;
-    for (auto& c : g.components()) {
-        if (!c->enabled()) continue;
-        if (auto* lg = dynamic_cast<LayoutGroup*>(c.get())) groups.push_back(lg);
-        else if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get())) fitters.push_back(f);
-    }
+    const UINode& node = UINodeCache::Of(g);
+    for (LayoutGroup* l : node.layouts)
+        if (l->enabled()) groups.push_back(l);
+    for (ContentSizeFitter* f : node.fitters)
+        if (f->enabled()) fitters.push_back(f);
     for (auto& ch : g.children()) Collect(*ch, fitters, groups);
 }
 
@@ -33,6 +34,7 @@ std::vector<GameObject*> LayoutGroup::LayoutChildren() const {
 
 void LayoutGroup::UpdateTree(GameObject& root) {
     if (!root.activeInHierarchy()) return;
+    UINodeCache::NextPass();
     std::vector<ContentSizeFitter*> fitters;
     std::vector<LayoutGroup*> groups;
     Collect(root, fitters, groups);

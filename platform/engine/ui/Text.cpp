@@ -39,7 +39,7 @@ void Text::Draw(DrawList& list, const UIDrawContext& ctx) const {
     Color c = Tinted(color_, tint_);
     c.a *= ctx.alpha;
     if (c.a <= 0) return;
-    Rect r = transform().rect();
+    const Rect& r = ctx.rect;
     DrawCommand cmd;
     cmd.kind = DrawCommand::Text;
     const Vec2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};

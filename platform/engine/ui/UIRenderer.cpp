@@ -7,10 +7,26 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/UINodeCache.h"
 
 namespace engine {
 
 namespace {
+
+// Local geometry of a rect transform from its parent's rect, computed top-down during
+// the walk instead of climbing to the root for every object (same rules as RectTransform).
+struct Local {
+    Rect rect;
+    Affine toParent;
+};
+Local Geometry(const RectTransform& t, const Rect& parentRect) {
+    Vec2 ps = parentRect.Size();
+    Vec2 size = ps * (t.anchorMax - t.anchorMin) + t.sizeDelta;
+    Rect rect{-t.pivot.x * size.x, -t.pivot.y * size.y, size.x, size.y};
+    Vec2 anchor = t.anchorMin + (t.anchorMax - t.anchorMin) * t.pivot;
+    Vec2 pos = parentRect.Min() + ps * anchor + t.anchoredPosition;
+    return {rect, Affine::TRS(pos, t.rotationZ, {t.localScale.x, t.localScale.y})};
+}
 
 struct Walker {
     UIVisitor& visitor;
@@ -18,45 +34,46 @@ struct Walker {
     Affine worldToScreen;
     Canvas* canvas;
 
-    void Visit(GameObject& obj, const Affine& parentToWorld, float alpha, bool blocks, bool batchRoot) {
+    void Visit(GameObject& obj, const Affine& parentToWorld, const Rect& parentRect, float alpha, bool blocks,
+               bool batchRoot) {
         if (!obj.activeSelf() || obj.IsDestroying()) return;
-        bool hasMask = false, showMask = true;
-        for (auto& c : obj.components()) {
-            if (!c->enabled()) continue;
-            if (!batchRoot) {
-                if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->overrideSorting) return;
-            }
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
-                if (g->ignoreParentGroups) {
-                    alpha = g->alpha;
-                    blocks = g->blocksRaycasts;
-                } else {
-                    alpha *= g->alpha;
-                    blocks = blocks && g->blocksRaycasts;
-                }
-            } else if (auto* m = dynamic_cast<Mask*>(c.get())) {
-                hasMask = true;
-                showMask = m->showMaskGraphic;
+        const UINode& node = UINodeCache::Of(obj);
+        if (!batchRoot) {
+            for (Canvas* cv : node.canvases)
+                if (cv->enabled() && cv->overrideSorting) return;  // drawn as a canvas of its own
+        }
+        for (CanvasGroup* g : node.groups) {
+            if (!g->enabled()) continue;
+            if (g->ignoreParentGroups) {
+                alpha = g->alpha;
+                blocks = g->blocksRaycasts;
+            } else {
+                alpha *= g->alpha;
+                blocks = blocks && g->blocksRaycasts;
             }
         }
         if (forRaycast && !blocks) return;
         if (!forRaycast && alpha <= 0) return;
+        Mask* mask = node.mask && node.mask->enabled() ? node.mask : nullptr;
 
-        const Affine localToWorld = parentToWorld * obj.transform().LocalToParent();
-        UIDrawContext ctx;
-        ctx.localToScreen = worldToScreen * localToWorld;
-        ctx.alpha = alpha;
-        ctx.canvas = canvas;
-        ctx.visible = !hasMask || showMask;
-        // Graphics can be added while visiting (handlers never run here, but keep it robust).
-        for (size_t i = 0; i < obj.components().size(); ++i) {
-            Component* c = obj.components()[i].get();
-            if (!c->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c)) visitor.OnGraphic(*g, ctx);
+        const Local local = Geometry(obj.transform(), parentRect);
+        const Affine localToWorld = parentToWorld * local.toParent;
+        if (!node.graphics.empty() || mask) {
+            UIDrawContext ctx;
+            ctx.localToScreen = worldToScreen * localToWorld;
+            ctx.rect = local.rect;
+            ctx.alpha = alpha;
+            ctx.canvas = canvas;
+            ctx.visible = !mask || mask->showMaskGraphic;
+            // The node entry may be rebuilt by a visitor adding components; copy the list.
+            const std::vector<Graphic*> graphics = node.graphics;
+            for (Graphic* g : graphics)
+                if (g->enabled()) visitor.OnGraphic(*g, ctx);
+            if (mask) visitor.OnPushClip(UIRenderer::ScreenBounds(ctx.localToScreen, local.rect));
         }
-        if (hasMask) visitor.OnPushClip(UIRenderer::ScreenBounds(ctx.localToScreen, obj.transform().rect()));
-        for (size_t i = 0; i < obj.childCount(); ++i) Visit(*obj.GetChild(i), localToWorld, alpha, blocks, false);
-        if (hasMask) visitor.OnPopClip();
+        for (size_t i = 0; i < obj.childCount(); ++i)
+            Visit(*obj.GetChild(i), localToWorld, local.rect, alpha, blocks, false);
+        if (mask) visitor.OnPopClip();
     }
 };
 
@@ -104,6 +121,7 @@ Rect UIRenderer::ScreenBounds(const Affine& m, const Rect& r) {
 }
 
 void UIRenderer::Walk(Scene& scene, UIVisitor& visitor, bool forRaycast) {
+    UINodeCache::NextPass();
     std::vector<Batch> batches;
     for (Canvas* c : Canvas::Active(&scene)) {
         if (c->isRootCanvas()) c->Refresh();
@@ -118,10 +136,11 @@ void UIRenderer::Walk(Scene& scene, UIVisitor& visitor, bool forRaycast) {
         GameObject* obj = b.canvas->gameObject();
         GameObject* parent = obj->parent();
         Affine parentToWorld = parent ? parent->transform().LocalToWorld() : Affine{};
+        Rect parentRect = parent ? parent->transform().rect() : Rect{};
         float alpha = parent ? CanvasGroup::EffectiveAlpha(parent) : 1.0f;
         bool blocks = parent ? CanvasGroup::EffectiveBlocksRaycasts(parent) : true;
         Walker w{visitor, forRaycast, b.canvas->WorldToScreen(), b.canvas};
-        w.Visit(*obj, parentToWorld, alpha, blocks, true);
+        w.Visit(*obj, parentToWorld, parentRect, alpha, blocks, true);
     }
 }
 
