@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BlockMap.h"
+#include "progress/DataConfig.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ui/BoxCollider2D.h"
@@ -30,7 +31,7 @@ Block* Block::Create(GameObject* parent) {
 void Block::Init(Location loc, float xAnchorPos, float yAnchorPos) {
     location = loc;
     auto& rt = transform();
-    rt.SetSize({kBlockSize, kBlockSize});
+    rt.SetSize({DataConfig::blockSize, DataConfig::blockSize});
     rt.anchoredPosition = {xAnchorPos, yAnchorPos};
     rt.localZ = 0;
     if (GameObject* f = mFaceImg.Get()) f->SetActive(true);

@@ -13,7 +13,6 @@ class BlockMap;
 class Block : public engine::ComponentT<Block> {
 public:
     static constexpr const char* kTypeName = "Block";
-    static constexpr float kBlockSize = 56.0f;
 
     engine::Ref<engine::GameObject> mFaceImg;
     engine::Ref<engine::GameObject> mHighLightImg;

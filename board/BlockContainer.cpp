@@ -11,6 +11,7 @@
 #include "board/MainMap.h"
 #include "board/SaveBox.h"
 #include "platform/engine/Log.h"
+#include "progress/DataConfig.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/BoxCollider2D.h"
@@ -95,7 +96,8 @@ void BlockContainer::GenerateBlock() {
         for (int j = 0; j < m.columns(); ++j) {
             if (m(i, j) != 1) continue;
             Block* b = Block::Create(parent);
-            b->Init(Location(i, j), (j - (cols - 1) / 2) * Block::kBlockSize, ((rows - 1) / 2 - i) * Block::kBlockSize);
+            const float size = DataConfig::blockSize;  // the jigsaw builds its pieces at cell size
+            b->Init(Location(i, j), (j - (cols - 1) / 2) * size, ((rows - 1) / 2 - i) * size);
             blocks.push_back(b);
         }
     if (!blocks.empty()) firstBlock = blocks.front();
@@ -148,7 +150,7 @@ void BlockContainer::ClickScale(bool larger) {
 void BlockContainer::SetScale(bool isClick, bool larger) {
     float s = isClick ? (larger ? kPickedScaleLarger : kPickedScale) : 1.0f;
     transform().localScale = {s, s, 1};
-    for (Block* b : blocks) b->SetImageSize(isClick ? kPickedBlockSize : Block::kBlockSize);
+    for (Block* b : blocks) b->SetImageSize(isClick ? kPickedBlockSize : DataConfig::blockSize);
     SetTrigger(!isClick);
 }
 

@@ -26,6 +26,7 @@ public:
     static constexpr float kPickedScaleLarger = 2.52f;
     static constexpr float kPickedScale = 2.4f;
     static constexpr float kPickedBlockSize = 51.0f;  // 56 - 5: a gap shows between squares
+    static constexpr float kTrayBlockSize = 56.0f;
     static constexpr float kSpawnDropY = -1150.0f;
     static constexpr float kSpawnTime = 0.3f;
     static constexpr float kRotateTime = 0.2f;

@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/Tween.h"
+#include "progress/DataConfig.h"
 
 class BlockMap : public engine::ComponentT<BlockMap> {
 public:
@@ -21,8 +22,8 @@ public:
     static constexpr int kLayer = 9;
     static constexpr int kLayerMask = 1 << kLayer;
     // Board geometry in canvas units.
-    static constexpr float kBlockMapSize = 144.0f;
-    static constexpr float kBlockMapSpacing = 7.8f;
+    static constexpr float kBlockMapSize = DataConfig::blockMapSize;
+    static constexpr float kBlockMapSpacing = DataConfig::blockMapSpacing;
     static constexpr float kScaleFactor = 0.97f;
     static constexpr const char* kTagUntagged = "Untagged";
     static constexpr const char* kTagCollectItem = "CollectItem";

@@ -59,6 +59,7 @@ private:
     bool hidden_ = false;
     bool appEventQueued_ = false;
     bool quit_ = false;
+    double presentSeconds_ = 0;
 };
 
 WindowLoop::~WindowLoop() {
@@ -232,7 +233,11 @@ void WindowLoop::Draw() {
             capture_ = nullptr;
         }
     }
+    Clock::time_point before = Clock::now();
     SDL_RenderPresent(sdlRenderer_);
+    // How long presenting waits tells whether vsync really paces us (Xvfb and some drivers
+    // report vsync but return at once).
+    presentSeconds_ = presentSeconds_ * 0.9 + Seconds(Clock::now() - before) * 0.1;
 }
 
 int WindowLoop::Run() {
@@ -287,11 +292,20 @@ int WindowLoop::Run() {
         work.Add(Seconds(Clock::now() - start));
         if (++done == 1) rssStart = FrameStats::ResidentKiB();
 
-        // Frame cap on top of vsync (which may be missing, as under Xvfb, or faster than 60 Hz).
-        deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        // Frame cap on top of vsync. When presenting waits for the display, a fixed schedule
+        // could drift against its refresh and miss every other one, so the cap only stops
+        // faster displays from running above 60; otherwise frames keep a steady schedule.
         Clock::time_point now = Clock::now();
-        if (now > deadline + std::chrono::milliseconds(50)) deadline = now;  // fell far behind: do not race
-        else if (now < deadline) std::this_thread::sleep_until(deadline);
+        auto periodDur = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+        if (presentSeconds_ > 0.002) {
+            Clock::time_point earliest = start + periodDur * 92 / 100;
+            if (now < earliest) std::this_thread::sleep_until(earliest);
+            deadline = Clock::now();
+        } else {
+            deadline += periodDur;
+            if (now > deadline + std::chrono::milliseconds(50)) deadline = now;  // far behind: do not race
+            else if (now < deadline) std::this_thread::sleep_until(deadline);
+        }
     }
     app_.SetDrawHook(nullptr);
     if (options_.stats) {

@@ -223,6 +223,37 @@ TEST_F(RenderTest, QuadFollowsRotationAndScaleIntoScreenPixels) {
     EXPECT_NEAR(std::fabs(q.corners[1].x - q.corners[0].x), 10, 1e-2f);
 }
 
+TEST_F(RenderTest, QuadsMatchTheRectTransformsWorldCorners) {
+    // The renderer computes geometry top-down; it must agree with RectTransform everywhere.
+    Screen::Set(720, 1440);
+    Canvas* c = MakeCanvas("Canvas", RenderMode::ScreenSpaceCamera);
+    c->gameObject()->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    GameObject* parent = c->gameObject();
+    std::vector<Image*> chain;
+    for (int i = 0; i < 5; ++i) {
+        Image* img = MakeImage(parent, "Level", {12.5f * i - 20, 7.0f - 3 * i}, {300.0f - 40 * i, 200.0f - 25 * i});
+        RectTransform& t = img->transform();
+        t.anchorMin = {0.1f * i, 0.2f};
+        t.anchorMax = {0.1f * i + (i % 2 ? 0.3f : 0), 0.2f + (i % 3 ? 0.5f : 0)};
+        t.pivot = {0.25f * (i % 4), 1 - 0.2f * i};
+        t.rotationZ = 15.0f * i;
+        t.localScale = {1 + 0.1f * i, 1 - 0.05f * i, 1};
+        chain.push_back(img);
+        parent = img->gameObject();
+    }
+    DrawList list = Build();
+    ASSERT_EQ(list.commands.size(), chain.size());
+    for (size_t i = 0; i < chain.size(); ++i) {
+        Vec3 w[4];
+        chain[i]->transform().GetWorldCorners(w);
+        for (int k = 0; k < 4; ++k) {
+            Vec2 expected = Camera::main().WorldToScreenPoint(w[k]);
+            EXPECT_NEAR(list.commands[i].corners[k].x, expected.x, 0.01f) << i << "/" << k;
+            EXPECT_NEAR(list.commands[i].corners[k].y, expected.y, 0.01f) << i << "/" << k;
+        }
+    }
+}
+
 TEST_F(RenderTest, TextCommandCarriesLabelAndPixelSize) {
     Screen::Set(540, 960);
     Canvas* c = MakeCanvas("Canvas");

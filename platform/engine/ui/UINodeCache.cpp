@@ -1,6 +1,7 @@
 #include "platform/engine/ui/UINodeCache.h"
 
-#include <unordered_map>
+#include <cstdint>
+#include <deque>
 
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasGroup.h"
@@ -14,9 +15,65 @@ namespace engine {
 namespace {
 constexpr uint64_t kKeepPasses = 600;  // about ten seconds of frames
 
+// Open-addressing table from object address to node slot: the walks look every object
+// up each frame, and a node-based map spends most of that time chasing pointers.
 struct Store {
-    std::unordered_map<const GameObject*, UINode> nodes;
+    struct Slot {
+        const GameObject* key = nullptr;
+        uint32_t node = 0;
+    };
+    std::vector<Slot> table = std::vector<Slot>(1024);
+    std::deque<UINode> nodes;  // a deque: references stay valid while new nodes are added
     uint64_t pass = 1;
+
+    static size_t Hash(const GameObject* p) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull);
+    }
+    UINode& Get(const GameObject* key) {
+        if ((nodes.size() + 1) * 2 > table.size()) Rehash(table.size() * 2);
+        size_t mask = table.size() - 1;
+        for (size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+            Slot& s = table[i];
+            if (s.key == key) return nodes[s.node];
+            if (!s.key) {
+                s.key = key;
+                s.node = static_cast<uint32_t>(nodes.size());
+                nodes.emplace_back();
+                return nodes.back();
+            }
+        }
+    }
+    void Rehash(size_t size) {
+        std::vector<Slot> old = std::move(table);
+        table.assign(size, Slot{});
+        size_t mask = size - 1;
+        for (const Slot& s : old) {
+            if (!s.key) continue;
+            size_t i = Hash(s.key) & mask;
+            while (table[i].key) i = (i + 1) & mask;
+            table[i] = s;
+        }
+    }
+    // Drops the nodes not seen since `oldest`.
+    void Prune(uint64_t oldest) {
+        std::vector<Slot> keep;
+        std::deque<UINode> kept;
+        for (const Slot& s : table) {
+            if (!s.key || nodes[s.node].seen < oldest) continue;
+            keep.push_back({s.key, static_cast<uint32_t>(kept.size())});
+            kept.push_back(std::move(nodes[s.node]));
+        }
+        nodes = std::move(kept);
+        size_t size = 1024;
+        while (size < nodes.size() * 2 + 2) size *= 2;
+        table.assign(size, Slot{});
+        size_t mask = size - 1;
+        for (const Slot& s : keep) {
+            size_t i = Hash(s.key) & mask;
+            while (table[i].key) i = (i + 1) & mask;
+            table[i] = s;
+        }
+    }
 };
 Store& TheStore() {
     static Store s;
@@ -50,7 +107,7 @@ void Classify(UINode& n, const GameObject& obj) {
 
 const UINode& UINodeCache::Of(const GameObject& obj) {
     Store& s = TheStore();
-    UINode& n = s.nodes[&obj];
+    UINode& n = s.Get(&obj);
     if (n.seen == 0 || !Matches(n, obj)) Classify(n, obj);
     n.seen = s.pass;
     return n;
@@ -60,7 +117,7 @@ void UINodeCache::NextPass() {
     Store& s = TheStore();
     ++s.pass;
     if (s.pass % kKeepPasses != 0) return;
-    std::erase_if(s.nodes, [&](const auto& kv) { return kv.second.seen + kKeepPasses < s.pass; });
+    s.Prune(s.pass - kKeepPasses);
 }
 
 }  // namespace engine

@@ -36,6 +36,7 @@ struct UINode {
 
 class UINodeCache {
 public:
+    // The reference stays valid until the next NextPass().
     static const UINode& Of(const GameObject& obj);
     // Called once per walk of the tree; ages out entries of objects no longer seen.
     static void NextPass();

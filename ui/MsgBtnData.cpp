@@ -1,0 +1,5 @@
+#include "ui/MsgBtnData.h"
+
+void MsgBtnData::SefeCallback() const {
+    if (callback) callback();
+}
