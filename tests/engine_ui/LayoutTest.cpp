@@ -59,6 +59,8 @@ TEST_F(LayoutTest, GridFillsRowsOfFixedColumnCount) {
     }
     EXPECT_NEAR(grid->PreferredSize().x, 20 + 3 * 100 + 2 * 10, 1e-3f);
     EXPECT_NEAR(grid->PreferredSize().y, 30 + 3 * 50 + 2 * 5, 1e-3f);
+    for (auto* k : kids) k->SetActive(false);
+    EXPECT_EQ(grid->PreferredSize(), Vec2(20, 30));  // only the padding is left
 }
 
 TEST_F(LayoutTest, GridCentresAndSkipsInactiveChildren) {

@@ -9,6 +9,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Sprites.h"
@@ -142,7 +143,8 @@ TEST_F(ResourceTest, BadFieldsAreLoggedAndDefaulted) {
     LogCapture log;
     auto root = Prefabs::Parse(R"({"name": "X", "components": [
         { "type": "Image", "color": "red", "sprite": "gone" },
-        { "type": "Text", "align": "Sideways" } ]})",
+        { "type": "Text", "align": "Sideways" },
+        { "type": "CanvasGroup", "alpha": "half" } ]})",
                                "Prefabs/X");
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->GetComponent<Image>()->color(), Color::White());
@@ -151,6 +153,9 @@ TEST_F(ResourceTest, BadFieldsAreLoggedAndDefaulted) {
     EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "Texture/gone"));
     EXPECT_TRUE(log.Contains("Sideways"));
     EXPECT_TRUE(log.Contains("\"red\""));
+    ASSERT_NE(root->GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_EQ(root->GetComponent<CanvasGroup>()->alpha, 1.0f);
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "CanvasGroup"));
 }
 
 TEST_F(ResourceTest, RegistrationIsIdempotent) {

@@ -69,8 +69,10 @@ void GridLayoutGroup::GridShape(size_t n, int& columns, int& rows) const {
 }
 
 Vec2 GridLayoutGroup::PreferredSize() const {
+    size_t n = LayoutChildren().size();
+    if (n == 0) return {padding.horizontal(), padding.vertical()};
     int cols, rows;
-    GridShape(LayoutChildren().size(), cols, rows);
+    GridShape(n, cols, rows);
     return {padding.horizontal() + cols * cellSize.x + (cols - 1) * spacing.x,
             padding.vertical() + rows * cellSize.y + (rows - 1) * spacing.y};
 }

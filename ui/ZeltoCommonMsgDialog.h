@@ -1,0 +1,45 @@
+#pragma once
+// The support library's message dialog: a title, a text and a row of buttons, each running
+// its callback and then closing the dialog. Made from the template "ZeltoCommonMsgDialog".
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/HorizontalLayoutGroup.h"
+#include "platform/engine/ui/Text.h"
+#include "ui/MsgBtnData.h"
+#include "ui/ZeltoFloatDialog.h"
+
+class ZeltoCommonMsgDialog : public engine::ComponentT<ZeltoCommonMsgDialog, ZeltoFloatDialog> {
+public:
+    static constexpr const char* kTypeName = "ZeltoCommonMsgDialog";
+
+    engine::Ref<engine::Text> uiTitle;
+    engine::Ref<engine::Text> uiContent;
+    engine::Ref<engine::Button> btnItem;  // template of a button, inactive in the resource
+    engine::Ref<engine::HorizontalLayoutGroup> btnLayoutGroup;
+    std::vector<engine::Ref<engine::Button>> buttons;
+    std::vector<MsgBtnData> btnDataList;
+
+    ZeltoCommonMsgDialog() = default;
+    ZeltoCommonMsgDialog(const ZeltoCommonMsgDialog& o);
+
+    // "Cancel" (grey) and "Ok" (teal).
+    static ZeltoCommonMsgDialog* Show(const std::string& title, const std::string& content,
+                                      std::function<void()> confirm, std::function<void()> cancel,
+                                      engine::GameObject* parent);
+    // "Ok" alone.
+    static ZeltoCommonMsgDialog* Show(const std::string& title, const std::string& content,
+                                      std::function<void()> confirm, engine::GameObject* parent);
+    // Null (and a warning) when there are no buttons.
+    static ZeltoCommonMsgDialog* Show(const std::string& title, const std::string& content,
+                                      const std::vector<MsgBtnData>& btnDatas, engine::GameObject* parent);
+    using ZeltoFloatDialog::Show;
+
+    void SetContent(const std::string& title, const std::string& content);
+    void BuildButtons(const std::vector<MsgBtnData>& datas);
+
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+};
