@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Audio.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/Time.h"
 
 void AudioSource::Play() {

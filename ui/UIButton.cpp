@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Prefab.h"
 #include "ui/AudioSourcePool.h"
 
 void UIButton::OnPointerClick(engine::PointerEventData& e) {

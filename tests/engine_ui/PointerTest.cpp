@@ -402,6 +402,65 @@ TEST_F(PointerTest, ScrollRectKeepsMovingAfterReleaseAndSpringsBackAtTheEnd) {
     EXPECT_NEAR(content->transform().anchoredPosition.x, -800, 1e-2f);
 }
 
+TEST_F(PointerTest, QuickSecondTapCountsAsADoubleClick) {
+    Image* img = MakeImage(canvas->gameObject(), "Box", {0, 0}, {400, 400});
+    Recorder* r = Record(img->gameObject());
+    Tap(Centre());
+    EXPECT_EQ(r->last.clickCount, 1);
+    Tap(Centre());  // two frames later
+    EXPECT_EQ(r->last.clickCount, 2);
+    app.Run(30);  // half a second
+    Tap(Centre());
+    EXPECT_EQ(r->last.clickCount, 1);
+}
+
+TEST_F(PointerTest, ClampedScrollNeverPassesItsEnds) {
+    Image* view = MakeImage(canvas->gameObject(), "View", {0, 0}, {200, 400});
+    GameObject* content = GameObject::Create("Content", view->gameObject());
+    content->transform().anchorMin = content->transform().anchorMax = {0.5f, 1};
+    content->transform().pivot = {0.5f, 1};
+    content->transform().sizeDelta = {200, 1000};
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    scroll->movementType = ScrollRect::MovementType::Clamped;
+    Send(PointerPhase::Down, Centre());
+    Send(PointerPhase::Move, Centre() + Vec2{0, -20});
+    Send(PointerPhase::Move, Centre() + Vec2{0, -120});  // pulling down at the top
+    EXPECT_NEAR(content->transform().anchoredPosition.y, 0, 1e-3f);
+    Send(PointerPhase::Move, Centre() + Vec2{0, 900});  // far past the bottom end
+    EXPECT_NEAR(content->transform().anchoredPosition.y, 600, 1e-3f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-4f);
+    Send(PointerPhase::Up, Centre() + Vec2{0, 900});
+    app.Run(60);
+    EXPECT_NEAR(content->transform().anchoredPosition.y, 600, 1e-3f);
+}
+
+TEST_F(PointerTest, CopiesOfAToggleTreeUseTheirOwnGroup) {
+    auto tmpl = std::make_unique<GameObject>("Days");
+    auto* group = tmpl->AddComponent<ToggleGroup>();
+    for (int i = 0; i < 2; ++i) {
+        auto day = std::make_unique<GameObject>("Day" + std::to_string(i));
+        day->AddComponent<Image>();
+        auto* t = day->AddComponent<Toggle>();
+        t->SetGroup(group);
+        tmpl->Adopt(std::move(day));
+    }
+    GameObject* a = GameObject::Instantiate(*tmpl, canvas->gameObject());
+    GameObject* b = GameObject::Instantiate(*tmpl, canvas->gameObject());
+    auto* a0 = a->Find("Day0")->GetComponent<Toggle>();
+    auto* a1 = a->Find("Day1")->GetComponent<Toggle>();
+    auto* b0 = b->Find("Day0")->GetComponent<Toggle>();
+    EXPECT_EQ(a0->group(), a->GetComponent<ToggleGroup>());
+    EXPECT_EQ(b0->group(), b->GetComponent<ToggleGroup>());
+    a0->SetIsOn(true);
+    b0->SetIsOn(true);  // another copy: a0 stays on
+    EXPECT_TRUE(a0->isOn());
+    a1->SetIsOn(true);
+    EXPECT_FALSE(a0->isOn());
+    EXPECT_TRUE(b0->isOn());
+}
+
 TEST_F(PointerTest, ToggleGroupKeepsOneOn) {
     GameObject* groupObj = GameObject::Create("Group", canvas->gameObject());
     auto* group = groupObj->AddComponent<ToggleGroup>();

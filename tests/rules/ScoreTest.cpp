@@ -151,3 +151,28 @@ TEST_F(RoundScoreTest, ClearSoundFollowsLinesAndStrike) {
         EXPECT_EQ(sounds.played, c.expected) << c.clearCount << " lines, strike " << c.strikeTimes;
     }
 }
+
+// The number shown follows the points scored at the drop, even when the strike grows
+// between the drop and the effect 0.2 s later.
+TEST_F(RoundScoreTest, EffectMatchesTheScoreOfItsDrop) {
+    FillRow(0, {0});
+    FillRow(3, {0});
+    FillRow(6, {0});
+    Deal({1, 1, 1});
+    Drop(TrayPiece(1), 0, 0);  // first clear: the window has run out
+    RunSeconds(1.0f);
+    Drop(TrayPiece(1), 3, 0);  // strike becomes 1 some 0.2 s from now
+    RunSeconds(0.1f);
+    const int before = mode->GetCurrentScore();
+    ASSERT_EQ(mode->strikeTimes, 0);
+    Drop(TrayPiece(1), 6, 0);  // scored without the bonus
+    const int points = mode->GetCurrentScore() - before;
+    EXPECT_LE(points, 25);
+    RunSeconds(0.15f);
+    ASSERT_EQ(mode->strikeTimes, 1) << "the strike grew before this drop's effect";
+    ASSERT_EQ(effects.shown.size(), 2u);
+    RunSeconds(0.1f);
+    ASSERT_EQ(effects.shown.size(), 3u);
+    EXPECT_EQ(effects.shown[2].kind, "score");
+    EXPECT_EQ(effects.shown[2].score, points);
+}

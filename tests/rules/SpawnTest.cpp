@@ -176,7 +176,9 @@ TEST_F(Plan2Odds, ClassSharesFollowTheEmptyFraction) {
         EXPECT_NEAR(share[ContainerLevel::easy], c.easy, 0.012) << c.filled << " filled";
         EXPECT_NEAR(share[ContainerLevel::medium], c.medium, 0.012) << c.filled << " filled";
         EXPECT_NEAR(share[ContainerLevel::hard], c.hard, 0.012) << c.filled << " filled";
-        if (c.hard == 0) EXPECT_EQ(share[ContainerLevel::hard], 0.0);
+        if (c.hard == 0) {
+            EXPECT_EQ(share[ContainerLevel::hard], 0.0);
+        }
     }
 }
 
@@ -241,7 +243,9 @@ TEST_F(SpawnTrayTest, LoadContainersDealsWhatIsValid) {
         std::vector<int32_t> got;
         for (BlockContainer* p : Tray()) got.push_back(p->id);
         EXPECT_EQ(got, c.expectTray) << c.name;
-        if (*c.logged) EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        }
     }
     // By index: the first listed position gets the first id.
     mode->containerManager->ResetContainerList();
