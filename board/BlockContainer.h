@@ -56,7 +56,6 @@ public:
     float originRotation = 0;
     engine::Ref<engine::Tween> rotateTweener;  // running quarter turn
     engine::Ref<engine::Tween> moveTween;
-    engine::Ref<engine::Tween> spawnTween_;
     engine::Ref<SaveBox> extraArea;
     std::vector<BlockMap*> tipCanMatchList;
     engine::Ref<engine::GameObject> triggerArea;
@@ -128,5 +127,6 @@ private:
     void RemoveShadowAndHighLight();
     void KillRotateTween();
     void KillMoveTween();
-    engine::Ref<MainMap> lastMap_;
+    engine::Ref<MainMap> lastMap_;  // the board the shadow was cast on
+    engine::Ref<engine::Tween> spawnTween_;
 };

@@ -143,12 +143,13 @@ void MainMap::CheckFullFilled(BlockContainer& container) {
         if (std::find(cols, cols + nCols, c) == cols + nCols && nCols < 16) cols[nCols++] = c;
     }
     for (int k = 0; k < nRows; ++k) {
+        if (rows[k] < 0 || rows[k] >= int(mapBlockList.size())) continue;  // a shadow from another board
         const CellList& row = mapBlockList[rows[k]];
         if (!AnyUnfilled(row)) AppendHalves(row, false);
     }
     for (int k = 0; k < nCols; ++k) {
         CellList col = GetEntireCloumnList(cols[k]);
-        if (!AnyUnfilled(col)) AppendHalves(col, true);
+        if (!col.empty() && !AnyUnfilled(col)) AppendHalves(col, true);
     }
     sudokuClear = false;
     if (hasSudoku) CheckFullFilledInSudoku();

@@ -155,19 +155,18 @@ float RewardManager::GetProgress(int score) const {
 
 std::optional<DataReward> RewardManager::GetDailyLevelReward(int modeId, int finishTimes) {
     std::optional<DataReward> reward;
-    if (modeId == DataConfig::Id_ScoreMode || modeId == DataConfig::Id_CollectMode || modeId == DataConfig::Id_ClearMode) {
-        if (finishTimes >= 2)
-            reward = DataReward(RewardType::fewCoins, fewCoinsReward);
-        else if (modeId == DataConfig::Id_ScoreMode)
-            reward = DataReward(RewardType::Coin, coinsReward);
-        else if (modeId == DataConfig::Id_CollectMode)
-            reward = DataReward(RewardType::Prop_Rotate, rotateReward);
-        else
-            reward = DataReward(RewardType::Prop_Refresh, refreshReward);
-    } else {
+    if (modeId == DataConfig::Id_ScoreMode)
+        reward = DataReward(RewardType::Coin, coinsReward);
+    else if (modeId == DataConfig::Id_CollectMode)
+        reward = DataReward(RewardType::Prop_Rotate, rotateReward);
+    else if (modeId == DataConfig::Id_ClearMode)
+        reward = DataReward(RewardType::Prop_Refresh, refreshReward);
+    if (!reward) {
         engine::Log::Warning("RewardManager: daily mode " + std::to_string(modeId) + " has no reward");
         return std::nullopt;
     }
+    // Only the first win of a mode on a day pays its own reward; later ones a few coins.
+    if (finishTimes >= 2) reward = DataReward(RewardType::fewCoins, fewCoinsReward);
     // A negative amount would take from the player's stock.
     if (reward->count < 1) {
         engine::Log::Error("RewardManager: daily reward amount " + std::to_string(reward->count) + " for mode " +

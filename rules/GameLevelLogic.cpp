@@ -15,6 +15,7 @@
 #include "rules/BlockContainerSpawnManager.h"
 #include "rules/RoundAnalytics.h"
 #include "rules/RoundEffects.h"
+#include "rules/RoundRandom.h"
 #include "rules/RoundSounds.h"
 
 namespace {
@@ -478,4 +479,32 @@ bool GameLevelLogic::ReloadContainerList(Callback, int spawnPlanIndex) {
         if (enableRotation) SetRotationOn(true, nullptr);
         FitTestAndCheck();
     });
+}
+
+void GameLevelLogic::ClearBlocksRandomlyReward() {
+    MainMap* map = mainMap.Get();
+    if (!map || !containerManager) return;
+    int h = 3;
+    for (BlockContainer* piece : containerManager->GetExistContainers()) {
+        const BlockMatrixPtr& m = piece->transferMatrix ? piece->transferMatrix : piece->originMatrix;
+        if (m) h = std::max(h, m->rows());
+    }
+    const int size = map->maxRowCloumn;
+    const int n = RoundRandom::Range(1, size - h);
+    std::vector<engine::Ref<BlockMap>> cells;
+    for (int r = n; r < n + h && r < size; ++r)
+        for (BlockMap* cell : map->mapBlockList[r])
+            if (cell->IsFilled()) cells.emplace_back(cell);
+    engine::Sequence& s = TrackSequence(engine::Sequence::Create());
+    s.AppendCallback([this, cells] {
+        for (const auto& ref : cells)
+            if (BlockMap* cell = ref.Get()) {
+                cell->ShowHighLight();
+                cell->MiniusClearCount(2);
+                cell->PlayClearedAnim();
+            }
+        if (MainMap* m = mainMap.Get(); m && containerManager)
+            m->CheckAllContainersCanMatch(containerManager->GetExistContainers());
+    });
+    s.AppendInterval(0.5f);
 }

@@ -104,6 +104,9 @@ public:
     void SetRotationOn(bool isOn, Callback cb = nullptr);
     virtual void UseProp(BlockContainer* container);
     bool ReloadContainerList(Callback cb, int spawnPlanIndex);
+    // The band clear of a revive: a random band of rows as tall as the tallest tray piece
+    // (at least 3) loses two layers from every filled cell. Scores nothing.
+    void ClearBlocksRandomlyReward();
 
     // --- state
     void InitGame();

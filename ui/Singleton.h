@@ -4,8 +4,8 @@
 // Singleton<AudioManager>>`. An instance placed in the scene (or a template) is found and
 // used; otherwise one is made on its own top object "(singleton) " + T::kTypeName.
 //
-// Once an instance has been destroyed the class counts as quitting for as long as the scene
-// it lived in exists, so that code running during the teardown cannot bring it back.
+// Once an instance has been destroyed the class counts as quitting while the scene it lived
+// in is the current one, so that code running during the teardown cannot bring it back.
 #include <mutex>
 #include <string>
 
@@ -51,7 +51,10 @@ public:
     // The live instance without making one (null when there is none).
     static T* Existing() { return instance_.Get(); }
 
-    static bool applicationIsQuitting() { return static_cast<bool>(quittingScene_); }
+    static bool applicationIsQuitting() {
+        engine::Scene* s = engine::Scene::Current();
+        return s && quittingScene_.Get() == &s->root();
+    }
 
 protected:
     void OnDestroy() override {

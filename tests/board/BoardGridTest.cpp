@@ -2,6 +2,7 @@
 
 #include "BoardFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ParticleEffect.h"
 
 namespace {
 
@@ -110,9 +111,12 @@ TEST_F(BoardGrid, ObstacleLosesOneLayerPerClear) {
     EXPECT_EQ(c->blockState, BlockState::filled);
     EXPECT_EQ(c->VisibleObstacleLayers(), 2);
     const int layersAfter[] = {1, 0, 0};
+    auto* fx = c->effectObstacle->GetComponent<engine::ParticleEffect>();
+    ASSERT_NE(fx, nullptr);
     for (int k = 0; k < 3; ++k) {
         c->MiniusClearCount(1);
         c->PlayClearedAnim();
+        if (k == 0) EXPECT_TRUE(fx->IsAlive()) << "losing a layer plays the obstacle effect";
         EXPECT_EQ(c->VisibleObstacleLayers(), layersAfter[k]) << "after clear " << k + 1;
         EXPECT_EQ(c->blockState, k < 2 ? BlockState::filled : BlockState::unfilled);
     }

@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Screen.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/ui/BoxCollider2D.h"
 #include <nlohmann/json.hpp>
@@ -163,6 +164,21 @@ TEST_F(Pieces, PickedUpScaleAndSquareSize) {
     EXPECT_FLOAT_EQ(p->transform().localScale.x, 1.0f);
     EXPECT_EQ(p->blocks[0]->transform().size(), engine::Vec2(56, 56));
     EXPECT_TRUE(p->TriggerOn());
+}
+
+TEST_F(Pieces, PickedPieceComesToTheFrontAndFloatsAboveTheFinger) {
+    BlockContainer* a = Piece(7);  // three rows
+    Piece(2);
+    engine::GameObject* slot = a->gameObject()->parent();
+    a->ClickScale(true);
+    EXPECT_EQ(slot->GetSiblingIndex(), int(root->childCount()) - 1) << "its slot is drawn last";
+    a->UpdateYOffset();
+    engine::Vec2 finger{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+    a->DragMove(finger);
+    engine::Vec3 w = engine::Camera::main().ScreenToWorldPoint({finger.x, finger.y, 0});
+    EXPECT_NEAR(a->transform().position().x, w.x, 1e-4);
+    EXPECT_NEAR(a->transform().position().y, w.y + 1.4f, 1e-4);
+    EXPECT_NEAR(a->transform().position().z, 90.0f, 1e-3);
 }
 
 TEST_F(Pieces, DropFillsExactlyTheShadowCells) {

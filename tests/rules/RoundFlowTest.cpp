@@ -1,4 +1,6 @@
 // The life of a round: the strike window, refills, when the round is over, quitting.
+#include <set>
+
 #include "RoundFixture.h"
 
 using RoundFlowTest = RoundFixture;
@@ -278,4 +280,38 @@ TEST_F(ReplayTest, SameSeedReplaysTheSameGame) {
     EXPECT_EQ(a.score, b.score);
     EXPECT_EQ(a.moves, b.moves);
     EXPECT_NE(a.shapes, c.shapes);
+}
+
+// A revive's band is as tall as the tallest tray piece (5 rows here) and starts at row 1,
+// 2 or 3; filled cells in it lose two layers, so a three-layer obstacle keeps one.
+TEST_F(RoundFlowTest, ReviveClearsABandAsTallAsTheTallestPiece) {
+    Deal({9, 1, 2});  // 5 by 1, 1 by 1, 1 by 2
+    std::set<int> starts;
+    for (int round = 0; round < 60; ++round) {
+        FillAllBut({});
+        Fill(2, 4, 3);
+        mode->ClearBlocksRandomlyReward();
+        RunSeconds(0.1f);
+        int first = -1, last = -1;
+        for (int r = 0; r < 9; ++r) {
+            int empty = 0;
+            for (int c = 0; c < 9; ++c) empty += Cell(r, c)->blockState == BlockState::unfilled;
+            if (empty == 0) continue;
+            if (first < 0) first = r;
+            last = r;
+            if (r == 2) {
+                EXPECT_EQ(empty, 8);
+                EXPECT_EQ(Cell(2, 4)->clearCount, 1);
+            } else {
+                EXPECT_EQ(empty, 9) << "row " << r;
+            }
+        }
+        ASSERT_GE(first, 1);
+        EXPECT_EQ(last - first + 1, 5);
+        starts.insert(first);
+        // The fit test ran after the clear.
+        EXPECT_TRUE(TrayPiece(9)->canPlace);
+    }
+    EXPECT_EQ(starts, (std::set<int>{1, 2, 3}));
+    EXPECT_EQ(mode->GetCurrentScore(), 0);
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/PrefsStore.h"
+#include "platform/engine/Screen.h"
 #include "ui/UIDialog.h"
 #include "ui/UIFloatDialog.h"
 #include "ui/UIFrameworkComponents.h"
@@ -94,7 +95,8 @@ protected:
     T* Make(const std::string& name, engine::GameObject* parent = nullptr, bool animated = false) {
         engine::GameObject* go = engine::GameObject::Create(name, parent);
         T* view = go->AddComponent<T>();
-        if (animated) {
+        if constexpr (std::is_base_of_v<UIDialog, T>) {
+            if (!animated) return view;
             auto* a = go->AddComponent<engine::Animator>();
             a->SetController(PopupController(), "test popup");
             view->anim = a;
