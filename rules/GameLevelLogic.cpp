@@ -47,6 +47,8 @@ void GameLevelLogic::InitGame() {
     if (containerManager) {
         containerManager->KillSequence();
         containerManager->ResetContainerList();
+        // The slot's piece went back to the pool with the rest.
+        if (SaveBox* slot = extraArea.Get()) slot->Init();
     }
     movingContainer.Reset();
     containerManager = std::make_unique<BlockContainerManager>();

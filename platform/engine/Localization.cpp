@@ -50,16 +50,24 @@ bool Localization::LoadFromText(const std::string& text, std::string_view resour
     };
     auto doc = nlohmann::ordered_json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
-    const auto& langs = doc["languages"];
-    const auto& terms = doc["terms"];
-    if (!langs.is_array() || langs.empty()) return fail("no \"languages\" list");
-    if (!terms.is_object()) return fail("no \"terms\" object");
+    // Look members up without operator[]: on a mutable document it would insert them.
+    auto member = [&](const char* key) -> const nlohmann::ordered_json* {
+        auto it = doc.find(key);
+        return it == doc.end() ? nullptr : &*it;
+    };
+    const nlohmann::ordered_json* langsPtr = member("languages");
+    const nlohmann::ordered_json* termsPtr = member("terms");
+    if (!langsPtr || !langsPtr->is_array() || langsPtr->empty()) return fail("no \"languages\" list");
+    if (!termsPtr || !termsPtr->is_object()) return fail("no \"terms\" object");
+    const auto& terms = *termsPtr;
 
     Table fresh;
-    for (const auto& l : langs) {
-        if (!l.is_object() || !l["name"].is_string() || !l["code"].is_string())
+    for (const auto& l : *langsPtr) {
+        auto name = l.is_object() ? l.find("name") : l.end();
+        auto code = l.is_object() ? l.find("code") : l.end();
+        if (!l.is_object() || name == l.end() || code == l.end() || !name->is_string() || !code->is_string())
             return fail("a language lacks \"name\" or \"code\"");
-        fresh.languages.push_back({l["name"].get<std::string>(), l["code"].get<std::string>()});
+        fresh.languages.push_back({name->get<std::string>(), code->get<std::string>()});
     }
     for (const auto& [term, texts] : terms.items()) {
         if (!texts.is_object()) return fail("term \"" + term + "\" is not an object of texts");

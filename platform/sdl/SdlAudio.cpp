@@ -5,8 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -24,16 +30,49 @@ std::optional<std::string> LocateClip(const std::string& name) {
     return std::nullopt;
 }
 
+// Sound libraries (ALSA above all) print their own complaints to stderr when there is no
+// device; the game says it once, in its log, so their lines are muted while opening.
+class QuietStderr {
+public:
+    QuietStderr() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        saved_ = dup(2);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, 2);
+        if (null >= 0) close(null);
+#endif
+    }
+    ~QuietStderr() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, 2);
+            close(saved_);
+        }
+#endif
+    }
+
+private:
+    int saved_ = -1;
+};
+
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
 SdlAudio::SdlAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool inited = false, mixing = false;
+    {
+        QuietStderr quiet;
+        inited = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        mixing = inited && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    }
+    if (!inited) {
         Log::Info(std::string("Sound off: no audio device (") + SDL_GetError() + ")");
     } else {
         subsystem_ = true;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        if (!mixing) {
             Log::Info(std::string("Sound off: no audio device (") + Mix_GetError() + ")");
         } else {
             open_ = true;

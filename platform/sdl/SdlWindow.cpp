@@ -59,7 +59,6 @@ private:
     bool hidden_ = false;
     bool appEventQueued_ = false;
     bool quit_ = false;
-    double presentSeconds_ = 0;
 };
 
 WindowLoop::~WindowLoop() {
@@ -95,6 +94,10 @@ bool WindowLoop::Open() {
         Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
         return false;
     }
+    // Finding a renderer may recreate the window, which leaves hide/show events behind; they
+    // are not the player's doing and must not reach the game as a pause.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer_, &info);
     Log::Info(std::string("Window renderer: ") + info.name +
@@ -233,11 +236,7 @@ void WindowLoop::Draw() {
             capture_ = nullptr;
         }
     }
-    Clock::time_point before = Clock::now();
     SDL_RenderPresent(sdlRenderer_);
-    // How long presenting waits tells whether vsync really paces us (Xvfb and some drivers
-    // report vsync but return at once).
-    presentSeconds_ = presentSeconds_ * 0.9 + Seconds(Clock::now() - before) * 0.1;
 }
 
 int WindowLoop::Run() {
@@ -292,20 +291,13 @@ int WindowLoop::Run() {
         work.Add(Seconds(Clock::now() - start));
         if (++done == 1) rssStart = FrameStats::ResidentKiB();
 
-        // Frame cap on top of vsync. When presenting waits for the display, a fixed schedule
-        // could drift against its refresh and miss every other one, so the cap only stops
-        // faster displays from running above 60; otherwise frames keep a steady schedule.
+        // Frame cap on top of vsync: vsync may be missing (Xvfb reports it but does not wait
+        // for a display) or faster than 60 Hz. A fixed schedule keeps the average at the
+        // target; with a real 60 Hz vsync the present already waits and no sleep happens.
+        deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
         Clock::time_point now = Clock::now();
-        auto periodDur = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-        if (presentSeconds_ > 0.002) {
-            Clock::time_point earliest = start + periodDur * 92 / 100;
-            if (now < earliest) std::this_thread::sleep_until(earliest);
-            deadline = Clock::now();
-        } else {
-            deadline += periodDur;
-            if (now > deadline + std::chrono::milliseconds(50)) deadline = now;  // far behind: do not race
-            else if (now < deadline) std::this_thread::sleep_until(deadline);
-        }
+        if (now > deadline + std::chrono::milliseconds(50)) deadline = now;  // far behind: do not race
+        else if (now < deadline) std::this_thread::sleep_until(deadline);
     }
     app_.SetDrawHook(nullptr);
     if (options_.stats) {

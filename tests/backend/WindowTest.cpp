@@ -1,5 +1,13 @@
-// Screen shapes: which part of a drawable the game gets.
+// Screen shapes (which part of a drawable the game gets), and the window loop on SDL's
+// dummy video driver turning SDL events into the engine's input.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
 
 #include "platform/sdl/SdlWindow.h"
 
@@ -29,6 +37,121 @@ TEST(Letterbox, KeepsPhoneAndTabletShapesAndBarsTheRest) {
         EXPECT_EQ(r.w, c.want.w) << c.w << "x" << c.h;
         EXPECT_EQ(r.h, c.want.h) << c.w << "x" << c.h;
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+struct Noted {
+    std::string what;
+    engine::Vec2 at;
+};
+
+class NoteRouter : public engine::PointerRouter {
+public:
+    std::vector<Noted>* out = nullptr;
+    void Route(const engine::PointerInput& p) override {
+        static const char* kNames[] = {"down", "move", "up", "cancel"};
+        out->push_back({std::string(kNames[static_cast<int>(p.phase)]) + std::to_string(p.pointerId), p.position});
+    }
+};
+
+class NoteApp : public engine::ComponentT<NoteApp>, public engine::ApplicationListener {
+public:
+    static constexpr const char* kTypeName = "NoteApp";
+    std::vector<Noted>* out = nullptr;
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Back)) out->push_back({"back", {}});
+    }
+    void OnApplicationPause(bool paused) override { out->push_back({paused ? "pause" : "resume", {}}); }
+};
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+// What a player does, pushed once the window is open (the first frame).
+void PushPlayerEvents() {
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    Push(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = 30;
+    e.motion.y = 40;
+    Push(e);
+    e = {};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 40;
+    Push(e);
+    e = {};
+    e.type = SDL_FINGERDOWN;  // a finger while the mouse is up takes pointer 0
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    Push(e);
+    e.tfinger.fingerId = 78;  // a second finger takes pointer 1
+    Push(e);
+    e.type = SDL_FINGERUP;
+    Push(e);
+    e.tfinger.fingerId = 77;
+    Push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    Push(e);
+    e = {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(e);
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    Push(e);
+}
+
+class Pusher : public engine::ComponentT<Pusher> {
+public:
+    static constexpr const char* kTypeName = "Pusher";
+    bool done = false;
+    void Update() override {
+        if (!done) PushPlayerEvents();
+        done = true;
+    }
+};
+
+TEST(WindowLoop, SdlEventsBecomeEngineInput) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    std::vector<Noted> seen;
+    {
+        engine::App app;
+        NoteRouter router;
+        router.out = &seen;
+        app.SetPointerRouter(&router);
+        engine::GameObject::Create("Listener")->AddComponent<NoteApp>()->out = &seen;
+        engine::GameObject::Create("Pusher")->AddComponent<Pusher>();
+        engine::RunOptions options;
+        options.width = 200;
+        options.height = 400;
+        options.frames = 3;
+        int rc = engine::SdlWindow::Run(app, options);
+        ASSERT_EQ(rc, 0);
+        EXPECT_EQ(engine::Screen::width(), 200);
+        EXPECT_EQ(engine::Screen::height(), 400);
+    }
+
+    std::vector<std::string> names;
+    for (auto& n : seen) names.push_back(n.what);
+    const std::vector<std::string> want = {"pause", "resume", "down0", "move0", "up0", "down0",
+                                           "down1", "up1",   "up0",    "back"};
+    EXPECT_EQ(names, want);
+    if (names != want) return;
+    // Pixel centres, y flipped into the engine's bottom-left origin.
+    EXPECT_EQ(seen[2].at, engine::Vec2(10.5f, 400 - 20.5f));
+    EXPECT_EQ(seen[3].at, engine::Vec2(30.5f, 400 - 40.5f));
+    EXPECT_EQ(seen[5].at, engine::Vec2(100, 300));
 }
 
 }  // namespace

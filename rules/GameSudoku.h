@@ -1,0 +1,77 @@
+#pragma once
+// The classic game: the endless round on the 9 by 9 board with squares. Around the round
+// it keeps the saved game (written when the game starts, is left, ends or is revived, and
+// read back by LoadGame), the phase gifts earned by classic points, the new-best moment, the
+// timed ending with the result screen, and the one revive after it.
+#include <cstdint>
+
+#include "platform/engine/Animator.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "rules/GameLevelLogic.h"
+
+class MainMap;
+struct DataLevelSudokuInfo;
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+class GameSudoku : public GameLevelLogic {
+public:
+    static constexpr float kEndingWait = 2.5f;
+    static constexpr float kBarTweenTime = 0.3f;
+    static constexpr int kNewBestMinScore = 100;
+    static constexpr const char* kGiftState = "Gift";
+    static constexpr int kGiftLayer = 1;
+
+    bool hasNewRecord = false;
+    engine::Ref<engine::Animator> animator;
+
+    GameSudoku(MainMap* mainMap, engine::Animator* animator);
+    ~GameSudoku() override;
+
+    bool CheckGameOver() override;
+    engine::Routine DoInGameOver() override;
+    void SaveData() override;
+    void Update() override;
+    void NewGame() override;
+    void LoadGame() override;
+    using GameLevelLogic::LoadGame;
+    void QuitGame() override;
+
+    // Writes the round into the saved game at once.
+    void SaveGame();
+    // The second chance after the end: a band of rows cleared, the game playing again.
+    void Revive();
+    void FinishClassicLevel();
+
+    bool CanGetPhaseReward();
+    // Hands out the gift the target score has earned and shows it. A phase with nothing to
+    // give shows nothing and advances nothing. True when a gift was handed out.
+    bool PlayGetRewardAnim(engine::Image* imgaeUI, engine::Text* textUI);
+    void UpdateProgressBar(engine::GameObject* uiProgressBar, float maxBarWidth, bool isInit);
+    // Records the displayed score; true once per game when it is a new best of 100 or more.
+    bool IsBreakedRecord();
+    void PlayNewBestAnim(engine::GameObject* parent);
+    bool IsAnimsInPlaying();
+    void UpdateBestScoreText(engine::Text* textUI, int socre);
+    void SetHasNewRecord(bool value) { hasNewRecord = value; }
+
+    // Whether this controller's ending has started (cleared by a revive).
+    bool EndingStarted() const { return endingStarted_; }
+
+private:
+    // Board, score and tray from a saved game.
+    void RestoreRound(const DataLevelSudokuInfo& record);
+    void RegisterTray();
+    void UnregisterTray();
+    engine::Routine AfterReviveClear();
+
+    // The ending runs once per end of game. The stored state cannot guard it: a save while
+    // the last effects play (the game sent to the background) already stores `complete`.
+    bool endingStarted_ = false;
+    // This round continues a saved game: until the first move it is still that game.
+    bool resumed_ = false;
+};
