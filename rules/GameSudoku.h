@@ -32,7 +32,9 @@ public:
     GameSudoku(MainMap* mainMap, engine::Animator* animator);
     ~GameSudoku() override;
 
+    // True once the round is over, until its ending starts.
     bool CheckGameOver() override;
+    // Start it through StartRoundRoutine, so that it dies with the round.
     engine::Routine DoInGameOver() override;
     void SaveData() override;
     void Update() override;
@@ -74,4 +76,6 @@ private:
     bool endingStarted_ = false;
     // This round continues a saved game: until the first move it is still that game.
     bool resumed_ = false;
+    // The new best of this game has been announced (its effect may follow a little later).
+    bool newBestAnnounced_ = false;
 };

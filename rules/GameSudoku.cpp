@@ -1,0 +1,261 @@
+#include "rules/GameSudoku.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "board/MainMap.h"
+#include "board/SaveBox.h"
+#include "levels/LevelManager.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Tween.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+#include "progress/DataLevelSudokuInfo.h"
+#include "progress/PlayerManager.h"
+#include "progress/RewardManager.h"
+#include "rules/BlockContainerSpawnManager.h"
+#include "rules/GameSudokuScreens.h"
+#include "rules/GameSudokuServices.h"
+#include "rules/RoundEffects.h"
+#include "ui/AnimationController.h"
+#include "ui/AudioManager.h"
+#include "ui/UISpritePool.h"
+
+GameSudoku::GameSudoku(MainMap* map, engine::Animator* anim) : animator(anim) { InitMainMapData(map); }
+
+GameSudoku::~GameSudoku() { UnregisterTray(); }
+
+// ------------------------------------------------------------------ the saved game's tray
+
+void GameSudoku::RegisterTray() {
+    if (containerManager) LevelManager::Instance().SetRunningTray(containerManager.get());
+}
+
+void GameSudoku::UnregisterTray() {
+    const RunningTray* mine = containerManager.get();
+    if (mine && LevelManager::Instance().GetRunningTray() == mine) LevelManager::Instance().SetRunningTray(nullptr);
+}
+
+void GameSudoku::QuitGame() {
+    UnregisterTray();
+    GameLevelLogic::QuitGame();
+}
+
+// ------------------------------------------------------------------ starting
+
+void GameSudoku::NewGame() {
+    UnregisterTray();
+    InitGame();
+    if (SaveBox* slot = extraArea.Get()) slot->Init();
+    GameSudokuServices::Get().StartClassicLevel();
+    PlayerManager& pm = PlayerManager::Instance();
+    const DataLevelSudokuInfo& record = pm.NewSudokuLevel();
+    endingStarted_ = newBestAnnounced_ = resumed_ = false;
+    gameState = GameState::start;
+    gameMode = GameMode::Classic;
+    gameScore->SetCurrentScore(record.score);
+    SetProgressCount(record.score);
+    hasNewRecord = record.hasBreakingRecord;
+    RegisterTray();
+    if (MainMap* map = mainMap.Get()) LevelManager::DictionaryReader(*map, record.mapInfo.mapMatrix, false);
+    else engine::Log::Error("GameSudoku: a new game without a board");
+    BlockContainerSpawnManager::Instance().NewContainerWeight();
+    SpawnContainers(1);
+    pm.AddSudokuLevelPlayTimes();
+}
+
+void GameSudoku::LoadGame() {
+    PlayerManager& pm = PlayerManager::Instance();
+    // An unreadable record was already kept aside by the store; there is nothing to continue.
+    std::optional<DataLevelSudokuInfo> record = pm.LoadHistroySudokuLevel();
+    std::string why;
+    if (!record) why = "there is no saved game";
+    else if (record->gameState == GameState::complete) why = "the saved game has already ended";
+    else if (!mainMap) why = "there is no board";
+    if (!why.empty()) {
+        engine::Log::Error("GameSudoku: cannot continue (" + why + "); a new game starts");
+        NewGame();
+        return;
+    }
+    UnregisterTray();
+    InitGame();
+    if (SaveBox* slot = extraArea.Get()) slot->Init();
+    endingStarted_ = newBestAnnounced_ = false;
+    resumed_ = true;
+    gameState = GameState::start;
+    gameMode = GameMode::Classic;
+    gameScore->SetCurrentScore(record->score);
+    SetProgressCount(record->score);
+    hasNewRecord = record->hasBreakingRecord || pm.IsBreakedRecord();
+    RegisterTray();
+    RestoreRound(*record);
+    if (MainMap* map = mainMap.Get(); map && containerManager) {
+        auto& tray = containerManager->GetExistContainers();
+        map->CheckAllContainersCanMatch(tray);
+        CheckIsNoSpace(tray);  // a saved board on which nothing fits is over at once
+    }
+}
+
+void GameSudoku::RestoreRound(const DataLevelSudokuInfo& record) {
+    MainMap* map = mainMap.Get();
+    const DataMapInfo& info = record.mapInfo;
+    if (info.mapData) LevelManager::DictionaryReader(*map, *info.mapData);
+    else LevelManager::DictionaryReader(*map, info.mapMatrix, false);
+    BlockContainerSpawnManager::Instance().NewContainerWeight();
+    if (info.containersId.empty()) {
+        SpawnContainers(1);
+        return;
+    }
+    // The held piece is written last. The tray loader takes the first entry of its shape
+    // out of the list, which, when a tray piece shares that shape, would be the tray
+    // piece's: the two would swap slots. Moving the held piece's own (last) entry to the
+    // front makes whichever entry the loader takes the held one.
+    DataMapInfo tray = info;
+    const int32_t held = tray.extraContainerId;
+    if (held > 0) {
+        auto last = std::find(tray.containersId.rbegin(), tray.containersId.rend(), held);
+        if (last != tray.containersId.rend()) {
+            tray.containersId.erase(std::next(last).base());
+            tray.containersId.insert(tray.containersId.begin(), held);
+        }
+    }
+    containerManager->LoadContainers(tray, spawnLocationList, extraArea.Get(), 1);
+}
+
+// ------------------------------------------------------------------ saving
+
+void GameSudoku::SaveGame() {
+    MainMap* map = mainMap.Get();
+    if (!map) {
+        engine::Log::Error("GameSudoku: no board to save; the saved game is kept as it was");
+        return;
+    }
+    // A resumed game before its first move is still the game that was left: stored as
+    // `start` it would no longer be offered for continuing.
+    GameState stored = gameState;
+    if (stored == GameState::start && resumed_) stored = GameState::playing;
+    RegisterTray();
+    PlayerManager::Instance().SaveSudokuLevelProgress(stored, GetCurrentScore(),
+                                                      LevelManager::Instance().SaveMapData(*map));
+}
+
+void GameSudoku::SaveData() {
+    SaveGame();
+    // The true score: the displayed one may still be counting up.
+    const int score = GetCurrentScore();
+    PlayerManager& pm = PlayerManager::Instance();
+    pm.SaveScore(score);
+    pm.AddUpDailyFinishTimes();
+    pm.AddScoreRecord(score);
+}
+
+// ------------------------------------------------------------------ per frame and the ending
+
+void GameSudoku::Update() {
+    GameLevelLogic::Update();
+    DelLevelLogic.Invoke();
+}
+
+bool GameSudoku::CheckGameOver() { return GetOverState() && !endingStarted_; }
+
+engine::Routine GameSudoku::DoInGameOver() {
+    endingStarted_ = true;
+    RoundEffects::Get().PlayNoSpaceAnim();
+    co_await engine::WaitSeconds(kEndingWait);
+    SaveData();
+    const int trophy = RewardManager::Instance().BreakRecordWinNewTrophy();
+    const bool newRecord = hasNewRecord;
+    if (GameSudokuServices::Get().IsShowRate()) {
+        GameSudokuScreens::Get().ShowUITipRate([trophy, newRecord](int stars) {
+            GameSudokuServices::Get().Rate(stars, "");
+            GameSudokuScreens::Get().ShowUIWin(trophy, newRecord);
+        });
+    } else {
+        GameSudokuScreens::Get().ShowUIWin(trophy, newRecord);
+    }
+}
+
+void GameSudoku::Revive() {
+    gameState = GameState::playing;
+    endingStarted_ = false;
+    ClearBlocksRandomlyReward();
+    // Only the game and its revive flag: the score history, the best score and the finish
+    // counters belong to an ending, and this game has not ended yet.
+    PlayerManager::Instance().HasRevived();
+    SaveGame();
+    StartRoundRoutine(AfterReviveClear());
+}
+
+engine::Routine GameSudoku::AfterReviveClear() {
+    // The band is cleared by a timed step; the board the player continues on is the one
+    // after it, so the fit test and the saved board wait for it.
+    co_await engine::WaitUntil([this] { return RunningSequenceCount() == 0; });
+    if (gameState == GameState::playing && containerManager) CheckIsNoSpace(containerManager->GetExistContainers());
+    SaveGame();
+}
+
+void GameSudoku::FinishClassicLevel() {
+    GameSudokuServices& services = GameSudokuServices::Get();
+    services.FinishClassicLevel(GetCurrentScore());
+    services.LogBestScoreRecord(gameScore ? gameScore->GetSetionMinScore() : 0);
+}
+
+// ------------------------------------------------------------------ phase rewards and new best
+
+bool GameSudoku::CanGetPhaseReward() {
+    return RewardManager::Instance().CanGetReward(PlayerManager::Instance().GetTargetScore());
+}
+
+bool GameSudoku::PlayGetRewardAnim(engine::Image* imgaeUI, engine::Text* textUI) {
+    // Paid, its target taken off and the next phase checked in one step; nothing at all
+    // when the phase has no gift.
+    std::optional<DataReward> gift = RewardManager::Instance().HandOutPhaseReward();
+    if (!gift) return false;
+    if (imgaeUI) {
+        if (std::optional<std::string> icon = gift->icon()) {
+            imgaeUI->sprite = UISpritePool::Instance().GetSpriteByName(*icon);
+            if (imgaeUI->sprite) imgaeUI->SetNativeSize();
+            else engine::Log::Warning("GameSudoku: no sprite \"" + *icon + "\" for the gift");
+        }
+    }
+    if (textUI) textUI->text = "+" + std::to_string(gift->count);
+    if (engine::Animator* a = animator.Get()) a->Play(kGiftState, kGiftLayer);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayInBoxOpen();
+    return true;
+}
+
+void GameSudoku::UpdateProgressBar(engine::GameObject* uiProgressBar, float maxBarWidth, bool isInit) {
+    if (!uiProgressBar) return;
+    const float progress = RewardManager::Instance().GetProgress(PlayerManager::Instance().GetTargetScore());
+    engine::Vec2 size = uiProgressBar->transform().sizeDelta;
+    size.x = progress * maxBarWidth;
+    engine::Tween::KillTweensOf(uiProgressBar);
+    if (isInit) uiProgressBar->transform().sizeDelta = size;
+    else engine::Tween::Size(uiProgressBar, size, kBarTweenTime);
+}
+
+bool GameSudoku::IsBreakedRecord() {
+    PlayerManager& pm = PlayerManager::Instance();
+    const bool beaten = pm.SaveScore(progressCount());
+    if (!beaten || pm.GetPlayerBestScore() < kNewBestMinScore || hasNewRecord || newBestAnnounced_) return false;
+    // The effect may follow a little later; a further best in between is the same moment.
+    newBestAnnounced_ = true;
+    return true;
+}
+
+void GameSudoku::PlayNewBestAnim(engine::GameObject* parent) {
+    PlayerManager::Instance().BrokeNewRecord();
+    if (AnimationController* fx = AnimationController::Instance()) fx->PlayNewBestAnim(parent);
+    hasNewRecord = true;
+}
+
+bool GameSudoku::IsAnimsInPlaying() {
+    if (RoundEffects::Get().IsAnimsInPlaying()) return true;
+    engine::Animator* a = animator.Get();
+    return a && a->IsInState(kGiftState, kGiftLayer);
+}
+
+void GameSudoku::UpdateBestScoreText(engine::Text* textUI, int socre) {
+    if (textUI) textUI->text = std::to_string(socre);
+}
