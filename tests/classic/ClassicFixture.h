@@ -223,6 +223,12 @@ protected:
         e.pointerCurrentRaycast.gameObject = piece->gameObject();
         game->OnPointerDown(e);
         ASSERT_EQ(game->movingContainer.Get(), piece);
+        if (game->enableRotation) {
+            // In rotation mode a press is a tap until the finger moves beyond the threshold.
+            e.position.x += 50;
+            game->OnDrag(e);
+            ASSERT_TRUE(piece->canMove);
+        }
         piece->MatchingAtCell(*map, Cell(r, c));
         game->MatchLogic();
         ASSERT_TRUE(piece->isMatch) << "piece " << piece->id << " does not fit at " << r << "," << c;

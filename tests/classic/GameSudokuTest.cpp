@@ -22,8 +22,13 @@ protected:
         DataSaveHelper::Save("SudokuLevel", record);
         Records().Init();
     }
-    // Holes that a single square fills without completing any line, and where no 2 by 2 fits.
-    void FillLeavingLonelyHoles() { FillAllBut({{0, 0}, {0, 8}, {8, 0}, {1, 1}}); }
+    // One hole in every row, column and square, and a second one in row 0, column 0 and the
+    // first square: a single square at (0, 0) completes nothing, and no 2 by 2 fits anywhere.
+    void FillLeavingLonelyHoles() {
+        std::vector<Location> holes{{0, 4}, {4, 0}, {1, 1}};
+        for (int r = 0; r < 9; ++r) holes.emplace_back(r, (r % 3) * 3 + r / 3);
+        FillAllBut(holes);
+    }
     // A live game whose last drop leaves nothing that fits: state complete.
     void PlayToTheEnd() {
         Start(true);

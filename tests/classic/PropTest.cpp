@@ -255,7 +255,7 @@ TEST_F(PropTest, RefreshThatLeavesNothingFittingEndsTheGame) {
     TapRefresh();
     RunSeconds(0.5f);
     EXPECT_EQ(game->gameState, GameState::complete);
-    EXPECT_TRUE(game->CheckGameOver());
+    EXPECT_EQ(endingsStarted, 1);
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST_F(FrameworkHelpersTest, SetTextureLoadsALocalPictureAndAlwaysCallsBack) {
         Frames(2);
         EXPECT_EQ(done, 1);
         EXPECT_EQ(img->sprite != nullptr, c.loads);
-        if (c.loads) EXPECT_EQ(img->sprite->rect.width, 128);
+        if (c.loads) {
+            EXPECT_EQ(img->sprite->rect.width, 128);
+        }
         EXPECT_TRUE(log.Contains("file:///"));
     }
 }
