@@ -1,0 +1,147 @@
+#pragma once
+// The scene's entry object: brings every manager up in a fixed order when the scene is made,
+// builds the boards, fits the canvases to the screen, decides the first screen, and is the
+// one place every dialog of the game is opened from.
+//
+//   UIControl::Instance()->ShowUITipShop();
+//   UIControl::Instance()->ShowRewardedVideo("RVCoins", [] { ... });
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/ui/Canvas.h"
+#include "progress/DataReward.h"
+#include "rules/GameSudokuScreens.h"
+#include "services/DateTime.h"
+#include "shell/GameNotification.h"
+#include "shell/standin/ZeltoNotificationSetting.h"
+#include "ui/Singleton.h"
+
+class UIDialog;
+class UIFloatDialog;
+class UIGame;
+class UIHome;
+class UIJigsaw;
+class UIDailyChallenge;
+class UITrophyDisplay;
+class UITipHelp;
+class UIWin;
+class UITipOption;
+class UITipWin;
+class UITipTarget;
+class UITipScoreRecord;
+class UITipDailyInformation;
+class UITipMessage;
+class UITipChallengeMode;
+class UITipDailyTask;
+class UITipCalendar;
+class UITipRate;
+class UITipLanguage;
+class UITipShop;
+class UITipPause;
+class UIJigsawAccount;
+class UIJigsawLockTip;
+
+class UIControl : public engine::ComponentT<UIControl, Singleton<UIControl>>, public GameSudokuScreens {
+public:
+    static constexpr const char* kTypeName = "UIControl";
+
+    // Scene objects (set by the scene template).
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::Canvas> floatCanvas;
+    engine::Ref<engine::Canvas> adCanvas;
+    engine::Ref<UIHome> uiHome;
+    engine::Ref<UIGame> uiGame;
+    engine::Ref<UIJigsaw> uiJigsaw;
+    engine::Ref<UIDailyChallenge> uiDailyChallenge;
+    engine::Ref<UITrophyDisplay> uiTrophyDisplay;
+
+    // The dialog of each kind opened last; empty once it has been closed and destroyed.
+    engine::Ref<UITipHelp> uiTipHelp;
+    engine::Ref<UIWin> uiWin;
+    engine::Ref<UITipOption> uiTipOption;
+    engine::Ref<UITipWin> uiTipWin;
+    engine::Ref<UITipTarget> uiTipTarget;
+    engine::Ref<UITipScoreRecord> uiTipScoreRecord;
+    engine::Ref<UITipDailyInformation> uiTipDailyInformation;
+    engine::Ref<UITipMessage> uiTipMessage;
+    engine::Ref<UITipChallengeMode> uiTipChallengeMode;
+    engine::Ref<UITipDailyTask> uiTipDailyTask;
+    engine::Ref<UITipCalendar> uiTipCalendar;
+    engine::Ref<UITipRate> uiTipRate;
+    engine::Ref<UITipLanguage> uITipLanguage;
+    engine::Ref<UITipShop> uiTipShop;
+    engine::Ref<UITipPause> uiTipPause;
+    engine::Ref<UIJigsawAccount> uiJigsawAccount;
+    engine::Ref<UIJigsawLockTip> uiJigsawLockTip;
+
+    // Whether a banner may show now. It follows the screens: false exactly while the home
+    // screen is shown or the guide is open. Read it through GetCanShowBanner(); writing the
+    // field changes nothing lasting.
+    bool canShowBanner = true;
+    std::unique_ptr<GameNotification> gameNotification;
+    bool isMatchWidth = false;
+
+    UIControl() = default;
+    UIControl(const UIControl& o);
+    ~UIControl() override;
+
+    bool GetCanShowBanner();
+    UITipHelp* GetUITipHelp() const;
+    void SetUITipHelp(UITipHelp* help);
+
+    // --- dialogs (a second request while one of the kind is open is ignored)
+    void ShowUITipHelp();
+    void ShowUITipDailyInformation(const DateTime& date, int levelIndex);
+    void ShowUIWin(int gettingTrophyId, bool hasNewRecord) override;
+    void ShowUITipOption();
+    void ShowUITipPause();
+    void ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
+                      std::function<void()> callback);
+    void ShowUITipTarget(int modeId);
+    // The newest message always shows: an open message tip is closed first.
+    void ShowUITipMessage(const std::string& message) override;
+    void ShowUITipCalendar();
+    void ShowUITipChallengeMode(const DateTime& date);
+    void ShowUITipDailyTask();
+    void ShowUITipScoreRecord();
+    void ShowUITipRate(std::function<void(int)> cb) override;
+    void ShowUITipLanguage();
+    void ShowUITipShop();
+    void ShowUITipJigsawAccount(int levelId, bool firstWin);
+    void ShowUIJigSawLockTip();
+
+    // --- rewarded videos
+    void ShowUIRewardedVideoNotReady();
+    // Without a ready video the "no video" message shows and completeCallback never runs.
+    void ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback);
+
+    std::string GetRandomNoticeMesg() const;
+    standin::ZeltoNotificationSetting GetNotificationSetting() const;
+    void OnAdConfigReady();
+    void OnAdItemsReady() {}
+
+    // The drag threshold for a screen density: the larger of t and t * dpi / 160 (whole pixels).
+    static int ScaledDragThreshold(int threshold, float dpi);
+    // Narrower than 9:16.
+    static bool IsMatchWidth(int width, int height);
+
+    // Start-up steps report their names here as they run (tests follow the order).
+    static inline std::function<void(const std::string&)> startupProbe;
+
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Step(const char* name);
+    void BuildBoards();
+    void FitScreen();
+    engine::GameObject* FloatParent() const;
+    bool started_ = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// What the screens and dialogs ask of the scene's entry object (UIControl): the views of the
+// scene, the dialog openers and the rewarded video. The entry object plugs itself in when it
+// starts (Set); until then every opener is logged and nothing opens, so a screen never waits
+// for a dialog that cannot exist.
+#include <functional>
+#include <string>
+
+class UIGameStandIn;
+class ZeltoView;
+
+class UIControlStandIn {
+public:
+    virtual ~UIControlStandIn() = default;
+
+    // Views of the scene; null when absent.
+    virtual ZeltoView* GetUIHome() { return nullptr; }
+    virtual UIGameStandIn* GetUIGame() { return nullptr; }
+    virtual ZeltoView* GetUIDailyChallenge() { return nullptr; }
+    virtual ZeltoView* GetUITrophyDisplay() { return nullptr; }
+
+    virtual void ShowUITipHelp() { Missing("ShowUITipHelp"); }
+    virtual void ShowUITipOption() { Missing("ShowUITipOption"); }
+    virtual void ShowUITipPause() { Missing("ShowUITipPause"); }
+    virtual void ShowUITipScoreRecord() { Missing("ShowUITipScoreRecord"); }
+    virtual void ShowUITipLanguage() { Missing("ShowUITipLanguage"); }
+    virtual void ShowUITipShop() { Missing("ShowUITipShop"); }
+    virtual void ShowUITipMessage(const std::string& message) { Missing("ShowUITipMessage(" + message + ")"); }
+    // The jigsaw browser, moved to the page of the highest reached level (UIJigsaw.ShowAndCheck).
+    virtual void ShowUIJigsawAndCheck() { Missing("ShowUIJigsawAndCheck"); }
+    // `completeCallback` runs only after a video that ended with its reward.
+    virtual void ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) {
+        Missing("ShowRewardedVideo(" + rewardTag + ")");
+    }
+
+    static UIControlStandIn& Get();
+    // Returns the previous one so that it can be put back.
+    static UIControlStandIn* Set(UIControlStandIn* control);
+
+private:
+    static void Missing(const std::string& what);
+    static inline UIControlStandIn* current_ = nullptr;
+};

@@ -1,0 +1,149 @@
+#include "ui/UIHome.h"
+
+#include <string>
+
+#include "progress/PlayerManager.h"
+#include "ui/ScreenFields.h"
+#include "ui/ScreenKit.h"
+#include "ui/ScreenServicesStandIn.h"
+#include "ui/UIControlStandIn.h"
+#include "ui/UIGameStandIn.h"
+
+UIHome::UIHome(const UIHome& o)
+    : ComponentT(o), btnPlay(o.btnPlay), btnDailyChallenge(o.btnDailyChallenge), btnOptioin(o.btnOptioin),
+      btnScoreRecord(o.btnScoreRecord), btnTrophyDisplay(o.btnTrophyDisplay), btnUIJigsaw(o.btnUIJigsaw),
+      btnsShop(o.btnsShop), textBestScore(o.textBestScore), textPlayerCoins(o.textPlayerCoins),
+      imgPlayerRank(o.imgPlayerRank), gosTipPlayLevel(o.gosTipPlayLevel) {}
+
+void UIHome::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    UIDialog::Load(f, ctx);
+    ScreenFields::One(f, ctx, "btnPlay", btnPlay);
+    ScreenFields::One(f, ctx, "btnDailyChallenge", btnDailyChallenge);
+    ScreenFields::One(f, ctx, "btnOptioin", btnOptioin);
+    ScreenFields::One(f, ctx, "btnScoreRecord", btnScoreRecord);
+    ScreenFields::One(f, ctx, "btnTrophyDisplay", btnTrophyDisplay);
+    ScreenFields::One(f, ctx, "btnUIJigsaw", btnUIJigsaw);
+    ScreenFields::List(f, ctx, "btnsShop", btnsShop);
+    ScreenFields::One(f, ctx, "textBestScore", textBestScore);
+    ScreenFields::One(f, ctx, "textPlayerCoins", textPlayerCoins);
+    ScreenFields::One(f, ctx, "imgPlayerRank", imgPlayerRank);
+    ScreenFields::List(f, ctx, "gosTipPlayLevel", gosTipPlayLevel);
+}
+
+void UIHome::RemapReferences(const engine::CloneMap& map) {
+    UIDialog::RemapReferences(map);
+    map.Remap(btnPlay);
+    map.Remap(btnDailyChallenge);
+    map.Remap(btnOptioin);
+    map.Remap(btnScoreRecord);
+    map.Remap(btnTrophyDisplay);
+    map.Remap(btnUIJigsaw);
+    ScreenFields::RemapAll(map, btnsShop);
+    map.Remap(textBestScore);
+    map.Remap(textPlayerCoins);
+    map.Remap(imgPlayerRank);
+    ScreenFields::RemapAll(map, gosTipPlayLevel);
+}
+
+void UIHome::Start() {
+    if (wired_) return;
+    wired_ = true;
+    ScreenKit::Wire(btnOptioin, [this] { ShowUITipOption(); });
+    ScreenKit::Wire(btnPlay, [this] { StartGame(); });
+    ScreenKit::Wire(btnScoreRecord, [this] { OnBtnShowLeaderBoards(); });
+    ScreenKit::Wire(btnDailyChallenge, [this] { OnBtnShowUIDailyChallenge(); });
+    ScreenKit::Wire(btnUIJigsaw, [this] { OnBtnShowUIJigsaw(); });
+    // The trophy button belongs to the scene's own binding; the template is that scene here.
+    ScreenKit::Wire(btnTrophyDisplay, [this] { OnBtnShowUITrophyDisplay(); });
+    for (auto& b : btnsShop) ScreenKit::Wire(b, [this] { OnBtnShowUITipShop(); });
+}
+
+void UIHome::Show(bool playAnim) {
+    UIDialog::Show(playAnim);
+    if (playAnim) ScreenKit::SlideIn();
+    ScreenServicesStandIn::Get().HideBanner();
+    InitShow();
+}
+
+void UIHome::Close(bool playAnim) {
+    if (IsClosing()) return;
+    UIDialog::Close(playAnim);
+    ScreenServicesStandIn::Get().ShowBanner();
+}
+
+void UIHome::InitShow() {
+    // Read afresh: the game screen saves the classic round as it leaves.
+    std::optional<DataLevelSudokuInfo> saved = PlayerManager::Instance().LoadHistroySudokuLevel();
+    hasGameRecord = saved && saved->gameState == GameState::playing;
+    UpdateText();
+}
+
+void UIHome::UpdateText() {
+    PlayerManager& pm = PlayerManager::Instance();
+    ScreenKit::SetText(textPlayerCoins, std::to_string(pm.GetPlayerCoins()));
+    ScreenKit::SetText(textBestScore, std::to_string(pm.GetPlayerBestScore()));
+}
+
+void UIHome::StartGame() {
+    if (IsClosing()) return;
+    ScreenKit::Click();
+    const bool continueSaved = hasGameRecord;
+    afterCloseCallback = [continueSaved] {
+        UIGameStandIn* game = UIControlStandIn::Get().GetUIGame();
+        if (!game) return;
+        if (continueSaved) game->ContinueGame();
+        else game->StartNewGame(GameMode::Classic);
+    };
+    Close(true);
+}
+
+void UIHome::ShowUITipOption() {
+    ScreenKit::Click();
+    UIControlStandIn::Get().ShowUITipOption();
+}
+
+void UIHome::OnBtnShowUITipShop() {
+    ScreenKit::Click();
+    UIControlStandIn::Get().ShowUITipShop();
+}
+
+void UIHome::OnBtnShowUIDailyChallenge() {
+    if (IsClosing()) return;
+    ScreenKit::Click();
+    ZeltoView* daily = UIControlStandIn::Get().GetUIDailyChallenge();
+    if (!daily) return;
+    SetSonDialog(daily);
+    JumpTo(daily);
+}
+
+void UIHome::OnBtnShowUITrophyDisplay() {
+    ScreenKit::Click();
+    ZeltoView* trophies = UIControlStandIn::Get().GetUITrophyDisplay();
+    if (!trophies) return;
+    SetSonDialog(trophies);
+    trophies->Show(true);
+}
+
+void UIHome::OnBtnShowUIJigsaw() {
+    if (IsClosing()) return;
+    ScreenKit::Click();
+    afterCloseCallback = [] { UIControlStandIn::Get().ShowUIJigsawAndCheck(); };
+    Close(true);
+}
+
+void UIHome::OnBtnShowLeaderBoards() {
+    ScreenKit::Click();
+    ScreenServicesStandIn& services = ScreenServicesStandIn::Get();
+    if (services.IsLeaderboardInitialised()) services.ShowLeaderboard();
+    services.InitLeaderboard([](bool ok) {
+        if (!ok) return;
+        ScreenServicesStandIn& s = ScreenServicesStandIn::Get();
+        s.ReportScore(PlayerManager::Instance().GetPlayerBestScore(), [] { ScreenServicesStandIn::Get().ShowLeaderboard(); });
+    });
+}
+
+void UIHome::BackKey() {
+    if (HasFloatSon()) return;
+    ScreenKit::SlideIn();
+    ScreenServicesStandIn::Get().MoveAppToBackground();
+}

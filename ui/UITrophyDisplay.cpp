@@ -1,0 +1,72 @@
+#include "ui/UITrophyDisplay.h"
+
+#include <algorithm>
+
+#include "platform/engine/Prefab.h"
+#include "progress/PlayerManager.h"
+#include "services/TimerUtils.h"
+#include "ui/ScreenFields.h"
+#include "ui/ScreenKit.h"
+#include "ui/UIControlStandIn.h"
+
+void UITrophyDisplay::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    UIDialog::Load(f, ctx);
+    ScreenFields::One(f, ctx, "btnClose", btnClose);
+    ScreenFields::One(f, ctx, "trophyManagerTF", trophyManagerTF);
+}
+
+void UITrophyDisplay::RemapReferences(const engine::CloneMap& map) {
+    UIDialog::RemapReferences(map);
+    map.Remap(btnClose);
+    map.Remap(trophyManagerTF);
+}
+
+void UITrophyDisplay::BeforeShow() {
+    ScreenKit::SlideIn();
+    if (!init) Build();
+    RefreshTrophies();
+}
+
+void UITrophyDisplay::Build() {
+    init = true;
+    date = TimerUtils::Now().Date();
+    ScreenKit::Wire(btnClose, [this] { OnBtnClose(); });
+    engine::GameObject* container = trophyManagerTF.Get();
+    if (!container) {
+        engine::Log::Error("UITrophyDisplay: no trophy container");
+        return;
+    }
+    for (size_t i = 0; i < container->childCount(); ++i) container->GetChild(i)->SetActive(false);
+    for (int month = 1; month <= 12; ++month) {
+        engine::GameObject* go = engine::Prefabs::Instantiate(kItemResource, container);
+        if (!go) return;  // logged by the loader
+        go->transform().SetLocalPosition({0, 0, 0});
+        go->transform().localScale = {1, 1, 1};
+        UITrophyItem* item = go->GetComponent<UITrophyItem>();
+        if (!item) {
+            engine::Log::Error("Prefabs/ItemTrophy has no UITrophyItem");
+            continue;
+        }
+        item->Init(month, date.Month());
+        allTrophyDic[month] = item;
+    }
+}
+
+void UITrophyDisplay::RefreshTrophies() {
+    const std::vector<int> won = PlayerManager::Instance().GetTrophyList(date.Year());
+    for (auto& [month, ref] : allTrophyDic)
+        if (UITrophyItem* item = ref.Get()) item->GetSuccess(std::find(won.begin(), won.end(), month) != won.end());
+}
+
+void UITrophyDisplay::OnBtnClose() {
+    if (IsClosing()) return;
+    ScreenKit::CloseSound();
+    afterCloseCallback = [] {
+        if (ZeltoView* daily = UIControlStandIn::Get().GetUIDailyChallenge()) daily->Show(true);
+    };
+    Close(true);
+}
+
+void UITrophyDisplay::BackKey() {
+    if (!HasFloatSon()) OnBtnClose();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The monthly trophies of the year: twelve months, lit for each month whose daily
+// challenges were all completed. A full-screen view; it goes back to the daily challenges.
+#include <map>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/ui/Button.h"
+#include "services/DateTime.h"
+#include "ui/UIDialog.h"
+#include "ui/UITrophyItem.h"
+
+class UITrophyDisplay : public engine::ComponentT<UITrophyDisplay, UIDialog> {
+public:
+    static constexpr const char* kTypeName = "UITrophyDisplay";
+    static constexpr const char* kItemResource = "ItemTrophy";
+
+    engine::Ref<engine::Button> btnClose;
+    engine::Ref<engine::GameObject> trophyManagerTF;
+    DateTime date;
+    bool init = false;
+    std::map<int, engine::Ref<UITrophyItem>> allTrophyDic;
+
+    UITrophyDisplay() = default;
+    UITrophyDisplay(const UITrophyDisplay& o)
+        : ComponentT(o), btnClose(o.btnClose), trophyManagerTF(o.trophyManagerTF) {}
+
+    void BeforeShow() override;
+    void BackKey() override;
+    void OnBtnClose();
+    // Lights the months won in the year of `date`.
+    void RefreshTrophies();
+
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    void Build();
+};

@@ -1,0 +1,34 @@
+#pragma once
+// One month of the trophy display: the month's trophy over its base and the month's name;
+// full colour once the month's daily challenges were all won, grey before.
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Text.h"
+
+class UITrophyItem : public engine::ComponentT<UITrophyItem> {
+public:
+    static constexpr const char* kTypeName = "UITrophyItem";
+    static constexpr const char* kIconPrefix = "img_trophy_medium_";
+
+    int trophyId = 0;  // the month, 1 to 12
+    engine::Ref<engine::Image> trophyIcon;
+    engine::Ref<engine::Image> trophyBottomIcon;
+    engine::Ref<engine::Text> textMonth;
+    // The October and November pictures may be drawn smaller than the others; this
+    // evens them out. 1.5 when built; a template whose art is even sets 1.
+    float smallMonthScale = 1.5f;
+
+    UITrophyItem() = default;
+    UITrophyItem(const UITrophyItem& o);
+
+    // `currentMonth` greys the names of the months still to come.
+    void Init(int trophyId, int currentMonth);
+    void GetSuccess(bool success);
+
+    // "PUBLIC_TEXT_" + the month's English name in capitals; empty outside 1..12.
+    static std::string MonthTerm(int month);
+
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+};

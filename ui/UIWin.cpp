@@ -1,0 +1,120 @@
+#include "ui/UIWin.h"
+
+#include "progress/PlayerManager.h"
+#include "rules/GameSudoku.h"
+#include "ui/AnimationController.h"
+#include "ui/ScreenFields.h"
+#include "ui/ScreenKit.h"
+#include "ui/ScreenServicesStandIn.h"
+#include "ui/UIControlStandIn.h"
+#include "ui/UIGameStandIn.h"
+
+namespace {
+UIGameStandIn* Game() { return UIControlStandIn::Get().GetUIGame(); }
+}  // namespace
+
+UIWin::UIWin(const UIWin& o)
+    : ComponentT(o), textScore(o.textScore), textBestSocre(o.textBestSocre), btnAdRevive(o.btnAdRevive),
+      btnCoinRevive(o.btnCoinRevive), btnNewGame(o.btnNewGame), btnBackHome(o.btnBackHome),
+      gettingTrophyId(o.gettingTrophyId), hasNewRecord(o.hasNewRecord) {}
+
+void UIWin::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    UIDialog::Load(f, ctx);
+    ScreenFields::One(f, ctx, "textScore", textScore);
+    ScreenFields::One(f, ctx, "textBestSocre", textBestSocre);
+    ScreenFields::One(f, ctx, "btnAdRevive", btnAdRevive);
+    ScreenFields::One(f, ctx, "btnCoinRevive", btnCoinRevive);
+    ScreenFields::One(f, ctx, "btnNewGame", btnNewGame);
+    ScreenFields::One(f, ctx, "btnBackHome", btnBackHome);
+}
+
+void UIWin::RemapReferences(const engine::CloneMap& map) {
+    UIDialog::RemapReferences(map);
+    map.Remap(textScore);
+    map.Remap(textBestSocre);
+    map.Remap(btnAdRevive);
+    map.Remap(btnCoinRevive);
+    map.Remap(btnNewGame);
+    map.Remap(btnBackHome);
+}
+
+void UIWin::Start() {
+    ScreenKit::Wire(btnNewGame, [this] { OnBtnNewGame(); });
+    ScreenKit::Wire(btnBackHome, [this] { OnBtnShowUIHome(); });
+    ScreenKit::Wire(btnAdRevive, [this] { OnBtnWatchAdRevive(); });
+    // One revive per classic game.
+    if (engine::Button* b = btnAdRevive.Get(); b && PlayerManager::Instance().IsRevivedInCurrentLevel())
+        b->gameObject()->SetActive(false);
+}
+
+void UIWin::BeforeShow() {
+    if (AudioManager* a = AudioManager::Instance()) {
+        if (hasNewRecord) a->PlayInDailyChallengeWin();
+        else a->PlayInGameOver();
+    }
+    UIGameStandIn* game = Game();
+    ScreenKit::SetText(textScore, std::to_string(game ? game->GetCurrentScore() : 0));
+    ScreenKit::SetText(textBestSocre, std::to_string(PlayerManager::Instance().GetPlayerBestScore()));
+}
+
+void UIWin::AfterShow() {
+    // The new-best layout calls for its trophy once it has opened.
+    if (hasNewRecord) PlayNewBestGettingTrophyAnim(gettingTrophyId);
+}
+
+void UIWin::PlayNewBestGettingTrophyAnim(int) {
+    if (gettingTrophyId < 0) return;
+    if (AnimationController* fx = AnimationController::Instance()) fx->PlayGetTrophyAnim(gameObject(), gettingTrophyId);
+}
+
+void UIWin::FinishGame() {
+    UIGameStandIn* game = Game();
+    if (auto* sudoku = dynamic_cast<GameSudoku*>(game ? game->GetLevelLogic() : nullptr)) sudoku->FinishClassicLevel();
+}
+
+void UIWin::OnBtnNewGame() {
+    if (busy_ || IsClosing()) return;
+    busy_ = true;
+    FinishGame();
+    ScreenKit::Click();
+    beforeCloseCallback = [] {
+        UIGameStandIn* game = Game();
+        if (!game) return;
+        const GameMode mode = game->GetGameMode();
+        game->QuitGame(false);
+        game->StartNewGame(mode);
+    };
+    Close(true);
+}
+
+void UIWin::OnBtnShowUIHome() {
+    if (busy_ || IsClosing()) return;
+    busy_ = true;
+    FinishGame();
+    ScreenKit::CloseSound();
+    engine::Ref<ZeltoView> parent = FloatParent();
+    afterCloseCallback = [parent] {
+        if (ZeltoView* p = Alive(parent)) p->Close(false);
+        if (ZeltoView* home = UIControlStandIn::Get().GetUIHome()) home->Show(true);
+    };
+    Close(true);
+}
+
+void UIWin::OnBtnWatchAdRevive() {
+    if (busy_ || IsClosing()) return;
+    ScreenKit::Click();
+    ScreenServicesStandIn::Get().ReportGameplayEvent(std::string("RVRevive:") + "Watch");
+    engine::Ref<UIWin> self = this;
+    UIControlStandIn::Get().ShowRewardedVideo(kReviveTag, [self] {
+        UIWin* win = self.Get();
+        if (!win || !IsAlive(win) || win->busy_ || win->IsClosing()) return;
+        win->busy_ = true;
+        ScreenServicesStandIn::Get().ReportGameplayEvent(std::string("RVRevive:") + "Finished");
+        win->afterCloseCallback = [] {
+            if (UIGameStandIn* game = Game()) game->Revive();
+        };
+        win->Close(true);
+    });
+}
+
+void UIWin::OnBtnUseCoinsRevive() { ScreenKit::Click(); }

@@ -1,0 +1,54 @@
+#pragma once
+// The end of a classic game: the score and the best score, one revive for a rewarded video,
+// a new game, or the way home. The back key is ignored: the player must choose.
+#include <string>
+
+#include "platform/engine/Ref.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Text.h"
+#include "ui/UIFloatDialog.h"
+
+class UIWin : public engine::ComponentT<UIWin, UIFloatDialog> {
+public:
+    static constexpr const char* kTypeName = "UIWin";
+    static constexpr const char* RVEvent_CoinsRevived = "CoinsRevived";
+    static constexpr const char* kReviveTag = "RVRive";
+
+    engine::Ref<engine::Text> textScore;
+    engine::Ref<engine::Text> textBestSocre;  // may be absent
+    engine::Ref<engine::Button> btnAdRevive;
+    engine::Ref<engine::Button> btnCoinRevive;
+    engine::Ref<engine::Button> btnNewGame;
+    engine::Ref<engine::Button> btnBackHome;
+    int gettingTrophyId = -1;
+    bool hasNewRecord = false;
+
+    UIWin() = default;
+    UIWin(const UIWin& o);
+
+    void SetGetTrophyId(int id) { gettingTrophyId = id; }
+    void SetData(bool newRecord) { hasNewRecord = newRecord; }
+
+    void BeforeShow() override;
+    void AfterShow() override;
+    void BackKey() override {}
+
+    void OnBtnNewGame();
+    void OnBtnShowUIHome();
+    void OnBtnWatchAdRevive();
+    void OnBtnUseCoinsRevive();
+    // The trophy of the rank this game reached, over the dialog; nothing when it reached
+    // none (-1). The argument is not used.
+    void PlayNewBestGettingTrophyAnim(int trophyId);
+
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+protected:
+    void Start() override;
+
+private:
+    // Reports the finished classic game to the analytics.
+    void FinishGame();
+    bool busy_ = false;  // a button already chose what happens next
+};
