@@ -17,6 +17,7 @@
 #include "shell/GameNotification.h"
 #include "shell/standin/ZeltoNotificationSetting.h"
 #include "ui/Singleton.h"
+#include "ui/UIControlStandIn.h"
 
 class UIDialog;
 class UIFloatDialog;
@@ -43,7 +44,9 @@ class UITipPause;
 class UIJigsawAccount;
 class UIJigsawLockTip;
 
-class UIControl : public engine::ComponentT<UIControl, Singleton<UIControl>>, public GameSudokuScreens {
+class UIControl : public engine::ComponentT<UIControl, Singleton<UIControl>>,
+                  public GameSudokuScreens,
+                  public UIControlStandIn {
 public:
     static constexpr const char* kTypeName = "UIControl";
 
@@ -88,15 +91,21 @@ public:
     ~UIControl() override;
 
     bool GetCanShowBanner();
+    // The views, as the screens reach them.
+    ZeltoView* GetUIHome() override;
+    UIGameStandIn* GetUIGame() override;
+    ZeltoView* GetUIDailyChallenge() override { return nullptr; }
+    ZeltoView* GetUITrophyDisplay() override;
+    void ShowUIJigsawAndCheck() override;
     UITipHelp* GetUITipHelp() const;
     void SetUITipHelp(UITipHelp* help);
 
     // --- dialogs (a second request while one of the kind is open is ignored)
-    void ShowUITipHelp();
+    void ShowUITipHelp() override;
     void ShowUITipDailyInformation(const DateTime& date, int levelIndex);
     void ShowUIWin(int gettingTrophyId, bool hasNewRecord) override;
-    void ShowUITipOption();
-    void ShowUITipPause();
+    void ShowUITipOption() override;
+    void ShowUITipPause() override;
     void ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
                       std::function<void()> callback);
     void ShowUITipTarget(int modeId);
@@ -105,17 +114,17 @@ public:
     void ShowUITipCalendar();
     void ShowUITipChallengeMode(const DateTime& date);
     void ShowUITipDailyTask();
-    void ShowUITipScoreRecord();
+    void ShowUITipScoreRecord() override;
     void ShowUITipRate(std::function<void(int)> cb) override;
-    void ShowUITipLanguage();
-    void ShowUITipShop();
+    void ShowUITipLanguage() override;
+    void ShowUITipShop() override;
     void ShowUITipJigsawAccount(int levelId, bool firstWin);
     void ShowUIJigSawLockTip();
 
     // --- rewarded videos
     void ShowUIRewardedVideoNotReady();
     // Without a ready video the "no video" message shows and completeCallback never runs.
-    void ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback);
+    void ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) override;
 
     std::string GetRandomNoticeMesg() const;
     standin::ZeltoNotificationSetting GetNotificationSetting() const;

@@ -20,6 +20,7 @@
 #include "rules/GameState.h"
 #include "rules/MulticastCallback.h"
 #include "ui/UIDialog.h"
+#include "ui/UIGameStandIn.h"
 
 class GameLevelLogic;
 class MainMap;
@@ -32,7 +33,8 @@ class UIGame : public engine::ComponentT<UIGame, UIDialog>,
                public engine::IBeginDragHandler,
                public engine::IDragHandler,
                public engine::IEndDragHandler,
-               public engine::ApplicationListener {
+               public engine::ApplicationListener,
+               public UIGameStandIn {
 public:
     static constexpr const char* kTypeName = "UIGame";
     static constexpr int kCountUpSteps = 50;
@@ -79,15 +81,17 @@ public:
     void OnApplicationPause(bool paused) override;
 
     // --- games
-    void StartNewGame(GameMode gameMode);
-    void ContinueGame();
+    ZeltoView* View() override { return this; }
+    GameLevelLogic* GetLevelLogic() override { return levelLogic.get(); }
+    void StartNewGame(GameMode gameMode) override;
+    void ContinueGame() override;
     void StartSudokuGame(bool newGame);
     void NewChallengeGame(GameMode gameMode);
     void NewJigsawGame(int levelId);
-    void QuitGame(bool reset);
-    void Revive();
+    void QuitGame(bool reset) override;
+    void Revive() override;
     // Does nothing without a round.
-    void SetPause(bool pause);
+    void SetPause(bool pause) override;
     GameState GetGameState() const;
     GameMode GetGameMode() const;
     int GetCurrentScore() const;

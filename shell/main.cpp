@@ -20,6 +20,7 @@
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "shell/DemoScene.h"
+#include "shell/GameScene.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ const char kUsage[] =
     "  --seed N       fix the random seed\n"
     "  --data-dir DIR keep the preference store in DIR\n"
     "  --size WxH     screen size in pixels (default 540x960)\n"
-    "  --demo         the demo board instead of the game\n"
+    "  --demo         the demo board instead of the game (which starts on the home screen)\n"
     "  --stats        print frame times and memory at the end\n"
     "  --render       headless: draw every frame, not only screenshots\n";
 
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::SdlAudio audio;
     if (demo) BuildDemoScene(app);
+    else if (!BuildGameScene(app)) return 1;
     options.buildFrame = [](engine::Scene& scene, engine::DrawList& list) { engine::UIRenderer::Build(scene, list); };
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);

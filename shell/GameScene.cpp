@@ -1,0 +1,18 @@
+#include "shell/GameScene.h"
+
+#include "platform/engine/App.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/ui/Canvas.h"
+#include "shell/ShellComponents.h"
+
+engine::GameObject* BuildGameScene(engine::App& app) {
+    RegisterShellComponents();
+    engine::GameObject* root = engine::Prefabs::Instantiate("GameScene");
+    if (!root) {
+        engine::Log::Error("BuildGameScene: Prefabs/GameScene could not be made; nothing to show");
+        return nullptr;
+    }
+    engine::Canvas::ForceUpdateCanvases(&app.scene());
+    return root;
+}

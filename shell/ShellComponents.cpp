@@ -1,0 +1,33 @@
+#include "shell/ShellComponents.h"
+
+#include "board/BoardComponents.h"
+#include "platform/engine/Prefab.h"
+#include "rules/PropItem.h"
+#include "shell/UIControl.h"
+#include "shell/UIGame.h"
+#include "ui/UIFrameworkComponents.h"
+#include "ui/UIHome.h"
+#include "ui/UITrophyDisplay.h"
+#include "ui/UITrophyItem.h"
+#include "ui/UIWin.h"
+
+#if __has_include("ui/ScreenComponents.h")
+#include "ui/ScreenComponents.h"
+#define NF_HAS_SCREEN_COMPONENTS 1
+#endif
+
+void RegisterShellComponents() {
+    RegisterUIFrameworkComponents();
+    RegisterBoardComponents();
+    PropItem::RegisterComponent();
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<UIHome>();
+    r.Register<UIWin>();
+    r.Register<UITrophyDisplay>();
+    r.Register<UITrophyItem>();
+#ifdef NF_HAS_SCREEN_COMPONENTS
+    RegisterScreenComponents();
+#endif
+    r.Register<UIGame>();
+    r.Register<UIControl>();
+}

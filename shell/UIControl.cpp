@@ -1,0 +1,458 @@
+#include "shell/UIControl.h"
+
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/MainMap.h"
+#include "platform/engine/Localization.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "progress/PlayerManager.h"
+#include "progress/RewardManager.h"
+#include "rules/BlockContainerSpawnManager.h"
+#include "services/Messenger.h"
+#include "shell/UIGame.h"
+#include "shell/standin/AdHelper.h"
+#include "shell/standin/AdConfig.h"
+#include "shell/standin/AdLogicManager.h"
+#include "shell/standin/AdOpenManager.h"
+#include "shell/standin/AdSdk.h"
+#include "shell/standin/AnalyticsManager.h"
+#include "shell/standin/BlockAnalytics.h"
+#include "shell/standin/ShellScreenServices.h"
+#include "ui/AnimationController.h"
+#include "ui/GameObjectPool.h"
+#include "ui/TransformHelper.h"
+#include "ui/UIDialog.h"
+#include "ui/UIFloatDialog.h"
+#include "ui/UIHome.h"
+#include "ui/UISpritePool.h"
+#include "ui/UITrophyDisplay.h"
+#include "ui/UIWin.h"
+
+// Dialogs whose classes come with the screens as they are finished.
+#if __has_include("ui/UITipHelp.h")
+#include "ui/UITipHelp.h"
+#define NF_HAS_TIP_HELP 1
+#endif
+#if __has_include("ui/UITipOption.h")
+#include "ui/UITipOption.h"
+#define NF_HAS_TIP_OPTION 1
+#endif
+#if __has_include("ui/UITipPause.h")
+#include "ui/UITipPause.h"
+#define NF_HAS_TIP_PAUSE 1
+#endif
+#if __has_include("ui/UITipShop.h")
+#include "ui/UITipShop.h"
+#define NF_HAS_TIP_SHOP 1
+#endif
+#if __has_include("ui/UITipLanguage.h")
+#include "ui/UITipLanguage.h"
+#define NF_HAS_TIP_LANGUAGE 1
+#endif
+#if __has_include("ui/UITipScoreRecord.h")
+#include "ui/UITipScoreRecord.h"
+#define NF_HAS_TIP_SCORE_RECORD 1
+#endif
+#if __has_include("ui/UITipMessage.h")
+#include "ui/UITipMessage.h"
+#define NF_HAS_TIP_MESSAGE 1
+#endif
+#if __has_include("ui/UITipRate.h")
+#include "ui/UITipRate.h"
+#define NF_HAS_TIP_RATE 1
+#endif
+#if __has_include("ui/UITipWin.h")
+#include "ui/UITipWin.h"
+#define NF_HAS_TIP_WIN 1
+#endif
+
+using engine::GameObject;
+
+namespace {
+
+// Dialogs of modes and screens this build does not have yet: the request is logged.
+void NotInBuild(const std::string& what) { engine::Log::Warning("UIControl: " + what + " is not in this build"); }
+
+// Opens the dialog of a kind unless one is still there (the reference of a closed and
+// destroyed one reads as empty).
+template <class T>
+T* OpenOnce(engine::Ref<T>& ref, GameObject* parent, const char* resource) {
+    if (T* open = ref.Get(); open && ZeltoView::IsAlive(open)) return nullptr;
+    T* made = UIDialog::Create<T>(parent, resource);
+    ref = made;
+    return made;
+}
+
+}  // namespace
+
+UIControl::UIControl(const UIControl& o)
+    : ComponentT(o),
+      GameSudokuScreens(o),
+      UIControlStandIn(o),
+      canvas(o.canvas),
+      floatCanvas(o.floatCanvas),
+      adCanvas(o.adCanvas),
+      uiHome(o.uiHome),
+      uiGame(o.uiGame),
+      uiTrophyDisplay(o.uiTrophyDisplay) {}
+
+UIControl::~UIControl() = default;
+
+void UIControl::Step(const char* name) {
+    if (startupProbe) startupProbe(name);
+}
+
+// ------------------------------------------------------------------ start-up
+
+void UIControl::Awake() {
+    // Others reach the control through Instance() from here on.
+    UIControl::Instance();
+    // Every text of the start-up (the reminder text among them) needs the term table.
+    if (engine::Localization::Terms().empty()) engine::Localization::Load();
+
+    engine::Time::SetTargetFrameRate(60);
+    Step("TargetFrameRate");
+    UISpritePool::Instance().LoadAllSprite();
+    Step("UISpritePool.LoadAllSprite");
+    PlayerManager::Instance().Init();
+    Step("PlayerManager.Init");
+    RewardManager::Instance().Init();
+    Step("RewardManager.Init");
+    BlockContainerSpawnManager::Instance().Init();
+    Step("BlockContainerSpawnManager.Init");
+    if (AnimationController* fx = AnimationController::Instance())
+        if (floatCanvas) fx->SetFloatCanvas(floatCanvas->gameObject());
+    if (GameObjectPool* pool = GameObjectPool::Instance()) pool->PreCreateAnim();
+    Step("GameObjectPool.PreCreateAnim");
+    gameNotification = std::make_unique<GameNotification>();
+    standin::NotificationSettingCallback ntfSetting = [] {
+        UIControl* self = UIControl::Existing();
+        return self ? self->GetNotificationSetting() : standin::ZeltoNotificationSetting{};
+    };
+    Step("GameNotification");
+    standin::BlockAnalytics::Instance().Init();
+    Step("BlockAnalytics.Init");
+    canShowBanner = true;
+    Step("canShowBanner");
+    standin::AdHelper::Instance().Init();
+    Step("AdHelper.Init");
+    standin::AdSdk::BANNER_POSITION = standin::AdBannerPosition::Bottom;
+    Step("AdSdk.BANNER_POSITION");
+    standin::AdOpenManager::Instance().Init();
+    Step("AdOpenManager.Init");
+    standin::AdLogicManager::Instance().Init(adCanvas ? adCanvas->gameObject() : nullptr, 0, ntfSetting, false, true);
+    Step("AdLogicManager.Init");
+    standin::AdSdk::Instance().checkShowBannerCallback = [] {
+        UIControl* self = UIControl::Existing();
+        const bool can = self && self->GetCanShowBanner();
+        engine::Log::Debug(std::string("SetCheckShowBanner :") + (can ? "True" : "False"));
+        return can;
+    };
+    Step("AdSdk.checkShowBannerCallback");
+    BuildBoards();
+    Step("BuildBoards");
+    // Listeners stay for the life of the process: they reach whichever control is alive.
+    static bool subscribed = false;
+    if (!subscribed) {
+        subscribed = true;
+        Messenger::AddListener(MessengerMessages::MESSAGE_ADCONFIG_READY, [] {
+            if (UIControl* self = UIControl::Existing()) self->OnAdConfigReady();
+        });
+        Messenger::AddListener(MessengerMessages::MESSAGE_ADSDK_ADITEMS_READY, [] {
+            if (UIControl* self = UIControl::Existing()) self->OnAdItemsReady();
+        });
+    }
+    Step("Messenger.AddListener");
+
+    GameSudokuScreens::Set(this);
+    UIControlStandIn::Set(this);
+    ScreenServicesStandIn::Set(&standin::ShellScreenServices::Instance());
+}
+
+void UIControl::OnDestroy() {
+    if (&GameSudokuScreens::Get() == static_cast<GameSudokuScreens*>(this)) GameSudokuScreens::Set(nullptr);
+    if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
+    standin::AdSdk::Instance().checkShowBannerCallback = nullptr;
+    Singleton<UIControl>::OnDestroy();
+}
+
+void UIControl::BuildBoards() {
+    MainMap* jigsawBoard = nullptr;
+    UIGame* game = uiGame.Get();
+    if (!game) {
+        engine::Log::Error("UIControl: the scene has no game screen, no board is built");
+        return;
+    }
+    for (auto& ref : game->gosBoardContent) {
+        GameObject* area = ref.Get();
+        if (!area) continue;
+        MainMap* board = TransformHelper::FindChild<MainMap>(area, "ItemBoard");
+        if (!board) {
+            engine::Log::Error("UIControl: the board area \"" + area->name + "\" has no ItemBoard board");
+            continue;
+        }
+        if (area->name == "Center2") {
+            board->CreateJigsawMap(10);
+            jigsawBoard = board;
+        } else {
+            board->CreateMap(9, true);
+        }
+    }
+    // The jigsaw play keeps its board data ready; it is not in this build yet.
+    if (jigsawBoard) engine::Log::Debug("UIControl: jigsaw board built, no jigsaw play in this build");
+}
+
+int UIControl::ScaledDragThreshold(int threshold, float dpi) {
+    return std::max(threshold, static_cast<int>(threshold * dpi / 160.0f));
+}
+
+bool UIControl::IsMatchWidth(int width, int height) {
+    return height > 0 && static_cast<float>(width) / static_cast<float>(height) < 0.5625f;
+}
+
+void UIControl::FitScreen() {
+    engine::EventSystem* events = engine::EventSystem::current();
+    if (!events && gameObject()->scene()) events = gameObject()->scene()->FindObjectOfType<engine::EventSystem>(true);
+    if (events) events->pixelDragThreshold = ScaledDragThreshold(events->pixelDragThreshold, engine::Screen::dpi());
+
+    const float ratio = engine::Screen::height() > 0
+                            ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
+                            : 0;
+    engine::Log::Info("width / height: " + std::to_string(ratio));
+    isMatchWidth = IsMatchWidth(engine::Screen::width(), engine::Screen::height());
+    engine::Log::Info(std::string("isMatchWidth: ") + (isMatchWidth ? "True" : "False"));
+    for (engine::Canvas* c : {canvas.Get(), floatCanvas.Get()})
+        if (c)
+            if (auto* scaler = c->gameObject()->GetComponent<engine::CanvasScaler>())
+                scaler->matchWidthOrHeight = isMatchWidth ? 0.5f : 1.0f;
+    engine::Canvas::ForceUpdateCanvases(gameObject()->scene());
+}
+
+void UIControl::Start() {
+    if (started_) return;
+    started_ = true;
+    FitScreen();
+    if (PlayerManager::Instance().IsFirstPlay()) ShowUITipHelp();
+    if (UIHome* home = uiHome.Get()) home->Show(true);
+    else engine::Log::Error("UIControl: the scene has no home screen");
+    if (UIGame* game = uiGame.Get()) game->Close(false);
+    if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
+}
+
+// ------------------------------------------------------------------ banner and views
+
+bool UIControl::GetCanShowBanner() {
+    const UIHome* home = uiHome.Get();
+    const bool homeShown = home && ZeltoView::IsAlive(home) && home->BlocksBanner();
+    canShowBanner = !homeShown && !GetUITipHelp();
+    return canShowBanner;
+}
+
+UITipHelp* UIControl::GetUITipHelp() const { return uiTipHelp.Get(); }
+void UIControl::SetUITipHelp(UITipHelp* help) {
+#ifdef NF_HAS_TIP_HELP
+    uiTipHelp = help;
+#else
+    if (help) NotInBuild("the guide");
+#endif
+}
+
+ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
+UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
+ZeltoView* UIControl::GetUITrophyDisplay() { return uiTrophyDisplay.Get(); }
+void UIControl::ShowUIJigsawAndCheck() { NotInBuild("the jigsaw browser"); }
+
+GameObject* UIControl::FloatParent() const {
+    if (engine::Canvas* c = floatCanvas.Get()) return c->gameObject();
+    engine::Log::Error("UIControl: no floating canvas, the dialog goes to the top of the scene");
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ dialogs
+
+void UIControl::ShowUITipHelp() {
+    standin::AdSdk::Instance().HideBanner();
+    canShowBanner = false;
+    // The guide comes with the tutorial; until then the first run goes straight home.
+    NotInBuild("the guide (\"UIGuide\")");
+}
+
+void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {
+    NotInBuild("the daily information (\"UIDailyInformation\")");
+}
+
+void UIControl::ShowUIWin(int gettingTrophyId, bool hasNewRecord) {
+    UIWin* win = OpenOnce(uiWin, FloatParent(), hasNewRecord ? "UIAccountsNewBest" : "UIAccounts");
+    if (!win) return;
+    win->SetGetTrophyId(gettingTrophyId);
+    win->SetData(hasNewRecord);
+    win->Show(true);
+}
+
+void UIControl::ShowUITipOption() {
+#ifdef NF_HAS_TIP_OPTION
+    if (UITipOption* d = OpenOnce(uiTipOption, FloatParent(), "UIOptions")) d->Show(true);
+#else
+    NotInBuild("the options (\"UIOptions\")");
+#endif
+}
+
+void UIControl::ShowUITipPause() {
+#ifdef NF_HAS_TIP_PAUSE
+    if (UITipPause* d = OpenOnce(uiTipPause, FloatParent(), "UIPause")) d->Show(true);
+#else
+    NotInBuild("the pause dialog (\"UIPause\")");
+#endif
+}
+
+void UIControl::ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
+                             std::function<void()> callback) {
+#ifdef NF_HAS_TIP_WIN
+    UITipWin* d = OpenOnce(uiTipWin, FloatParent(), isWin ? "UIDailyClear" : "UIDailyFailed");
+    if (!d) return;
+    d->SetData(modeId, collectedCount, targetCount, isWin, reward);
+    d->afterCloseCallback = std::move(callback);
+    d->Show(true);
+#else
+    NotInBuild("the challenge result (\"UIDailyClear\")");
+#endif
+}
+
+void UIControl::ShowUITipTarget(int modeId) { NotInBuild("the challenge target tip (\"ItemDailyQuestTip\")"); }
+
+void UIControl::ShowUITipMessage(const std::string& message) {
+#ifdef NF_HAS_TIP_MESSAGE
+    // The old tip goes at once, so the new one opens over the view the old one was on.
+    if (UITipMessage* old = uiTipMessage.Get(); old && ZeltoView::IsAlive(old)) old->Close(false);
+    uiTipMessage.Reset();
+    UITipMessage* d = OpenOnce(uiTipMessage, FloatParent(), "UITipMessage");
+    if (!d) return;
+    d->SetMessageShow(message);
+    d->Show(true);
+#else
+    engine::Log::Info("UIControl message: " + message);
+    NotInBuild("the message tip (\"UITipMessage\")");
+#endif
+}
+
+void UIControl::ShowUITipCalendar() { NotInBuild("the calendar (\"UITipCalendar\")"); }
+void UIControl::ShowUITipChallengeMode(const DateTime& date) { NotInBuild("the challenge tip (\"UITipDailyChallenge\")"); }
+void UIControl::ShowUITipDailyTask() { NotInBuild("the daily task (\"UITipDailyTask\")"); }
+
+void UIControl::ShowUITipScoreRecord() {
+#ifdef NF_HAS_TIP_SCORE_RECORD
+    if (UITipScoreRecord* d = OpenOnce(uiTipScoreRecord, FloatParent(), "UIStatistics")) d->Show(true);
+#else
+    NotInBuild("the statistics (\"UIStatistics\")");
+#endif
+}
+
+void UIControl::ShowUITipRate(std::function<void(int)> cb) {
+#ifdef NF_HAS_TIP_RATE
+    UITipRate* d = OpenOnce(uiTipRate, FloatParent(), "UITipRate");
+    if (!d) return;
+    d->rateCallback = std::move(cb);
+    d->Show(true);
+#else
+    NotInBuild("the rating prompt (\"UITipRate\")");
+    // The end of the game must still come: no stars given.
+    if (cb) cb(0);
+#endif
+}
+
+void UIControl::ShowUITipLanguage() {
+#ifdef NF_HAS_TIP_LANGUAGE
+    if (UITipLanguage* d = OpenOnce(uITipLanguage, FloatParent(), "UILanguage")) d->Show(true);
+#else
+    NotInBuild("the language list (\"UILanguage\")");
+#endif
+}
+
+void UIControl::ShowUITipShop() {
+#ifdef NF_HAS_TIP_SHOP
+    if (UITipShop* d = OpenOnce(uiTipShop, FloatParent(), "UIStore")) d->Show(true);
+#else
+    NotInBuild("the shop (\"UIStore\")");
+#endif
+}
+
+void UIControl::ShowUITipJigsawAccount(int levelId, bool firstWin) {
+    NotInBuild("the jigsaw result (\"UIJigsawAccounts\")");
+}
+void UIControl::ShowUIJigSawLockTip() { NotInBuild("the jigsaw lock tip (\"UIJigsawLock\")"); }
+
+// ------------------------------------------------------------------ rewarded videos
+
+void UIControl::ShowUIRewardedVideoNotReady() {
+    ShowUITipMessage(engine::Localization::Translate("PUBLIC_TEXT_VIDEOTIP"));
+}
+
+void UIControl::ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) {
+    standin::AdSdk& ads = standin::AdSdk::Instance();
+    if (!ads.IsVideoReady()) {
+        ShowUIRewardedVideoNotReady();
+        return;
+    }
+    standin::AnalyticsManager::Instance().OnEvent(rewardTag + ":" + "Watch");
+    ads.ShowRewardedVideo([rewardTag, completeCallback](bool rewarded) {
+        if (!rewarded) return;
+        standin::AnalyticsManager::Instance().OnEvent(rewardTag + ":" + "Finished");
+        if (completeCallback) completeCallback();
+    });
+}
+
+// ------------------------------------------------------------------ other
+
+std::string UIControl::GetRandomNoticeMesg() const {
+    return gameNotification ? gameNotification->GetRandomTranslatedMesg() : std::string();
+}
+
+standin::ZeltoNotificationSetting UIControl::GetNotificationSetting() const {
+    standin::ZeltoNotificationSetting setting;
+    setting.on = true;
+    setting.nofictionText = GetRandomNoticeMesg();
+    engine::Log::Info("ntfSetting.nofictionText:" + setting.nofictionText);
+    return setting;
+}
+
+void UIControl::OnAdConfigReady() {
+    engine::Log::Info("OnAdConfigReady");
+    const bool daily = standin::AdConfig::Instance().BoolValue("pre_will_complete_daily_challenge");
+    engine::Log::Info(std::string("willCompleteDailyChallenge:") + (daily ? "True" : "False"));
+    if (daily) standin::AnalyticsManager::Instance().OnEvent("predictions_daily_challenge");
+    const bool play30 = standin::AdConfig::Instance().BoolValue("pre_will_play_30min");
+    engine::Log::Info(std::string("willPlay30min:") + (play30 ? "True" : "False"));
+    if (play30) standin::AnalyticsManager::Instance().OnEvent("predictions_play30min");
+}
+
+// ------------------------------------------------------------------ template
+
+void UIControl::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    auto bind = [&](const char* key, auto& ref) {
+        if (auto it = f.find(key); it != f.end()) ctx.Bind(ref, *it);
+    };
+    bind("canvas", canvas);
+    bind("floatCanvas", floatCanvas);
+    bind("adCanvas", adCanvas);
+    bind("uiHome", uiHome);
+    bind("uiGame", uiGame);
+    bind("uiTrophyDisplay", uiTrophyDisplay);
+}
+
+void UIControl::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(canvas);
+    map.Remap(floatCanvas);
+    map.Remap(adCanvas);
+    map.Remap(uiHome);
+    map.Remap(uiGame);
+    map.Remap(uiTrophyDisplay);
+}

@@ -1,0 +1,37 @@
+#include "ui/ScreenComponents.h"
+
+#include "platform/engine/Prefab.h"
+#include "ui/UIFrameworkComponents.h"
+#include "ui/UIHome.h"
+#include "ui/UILanguageItem.h"
+#include "ui/UIShopItem.h"
+#include "ui/UITipLanguage.h"
+#include "ui/UITipMessage.h"
+#include "ui/UITipOption.h"
+#include "ui/UITipPause.h"
+#include "ui/UITipRate.h"
+#include "ui/UITipScoreRecord.h"
+#include "ui/UITipShop.h"
+#include "ui/UITipWin.h"
+#include "ui/UITrophyDisplay.h"
+#include "ui/UITrophyItem.h"
+#include "ui/UIWin.h"
+
+void RegisterScreenComponents() {
+    RegisterUIFrameworkComponents();
+    auto& r = engine::ComponentRegistry::Instance();
+    r.Register<UIHome>();
+    r.Register<UIWin>();
+    r.Register<UITipWin>();
+    r.Register<UITipScoreRecord>();
+    r.Register<UITipOption>();
+    r.Register<UITipPause>();
+    r.Register<UITipLanguage>();
+    r.Register<UILanguageItem>();
+    r.Register<UITipShop>();
+    r.Register<UIShopItem>();
+    r.Register<UITipMessage>();
+    r.Register<UITipRate>();
+    r.Register<UITrophyDisplay>();
+    r.Register<UITrophyItem>();
+}

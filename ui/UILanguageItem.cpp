@@ -1,0 +1,37 @@
+#include "ui/UILanguageItem.h"
+
+#include "platform/engine/ui/ToggleGroup.h"
+#include "ui/ScreenFields.h"
+
+void UILanguageItem::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    ScreenFields::One(f, ctx, "languageNameText", languageNameText);
+    ScreenFields::One(f, ctx, "mToggle", mToggle);
+}
+
+void UILanguageItem::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(languageNameText);
+    map.Remap(mToggle);
+}
+
+void UILanguageItem::SetLanguage(std::string language) {
+    mLanguage = std::move(language);
+    if (engine::Text* t = languageNameText.Get()) t->text = mLanguage;
+}
+
+void UILanguageItem::Init(int itemId, std::string language, std::function<void(int)> cb, engine::ToggleGroup* group) {
+    id = itemId;
+    callback = std::move(cb);
+    SetLanguage(std::move(language));
+    engine::Toggle* t = mToggle.Get();
+    if (!t) return;
+    t->SetGroup(group);
+    if (listening_) return;
+    listening_ = true;
+    t->onValueChanged.AddListener([this](bool on) {
+        if (on && callback) callback(id);
+    });
+}
+
+void UILanguageItem::SetToggle(bool on) {
+    if (engine::Toggle* t = mToggle.Get()) t->SetIsOn(on);
+}

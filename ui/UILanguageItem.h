@@ -1,0 +1,36 @@
+#pragma once
+// One row of the language list: the language's name and its switch in the list's group.
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
+
+class UILanguageItem : public engine::ComponentT<UILanguageItem> {
+public:
+    static constexpr const char* kTypeName = "UILanguageItem";
+
+    int id = 0;  // from 1
+    engine::Ref<engine::Text> languageNameText;
+    engine::Ref<engine::Toggle> mToggle;
+    std::function<void(int)> callback;
+
+    UILanguageItem() = default;
+    UILanguageItem(const UILanguageItem& o)
+        : ComponentT(o), languageNameText(o.languageNameText), mToggle(o.mToggle) {}
+
+    const std::string& GetLanguage() const { return mLanguage; }
+    void SetLanguage(std::string language);
+    // Id, selection callback, name and group; switching the toggle on calls back with the id.
+    void Init(int itemId, std::string language, std::function<void(int)> cb, engine::ToggleGroup* group);
+    void SetToggle(bool on);
+
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+private:
+    std::string mLanguage;
+    bool listening_ = false;
+};

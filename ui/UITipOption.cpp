@@ -1,0 +1,85 @@
+#include "ui/UITipOption.h"
+
+#include <string>
+
+#include "progress/DataGameSettingSaver.h"
+#include "ui/ScreenFields.h"
+#include "ui/ScreenKit.h"
+#include "ui/ScreenServicesStandIn.h"
+#include "ui/UIControlStandIn.h"
+
+void UITipOption::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    UIDialog::Load(f, ctx);
+    ScreenFields::One(f, ctx, "ToggleMusic", ToggleMusic);
+    ScreenFields::One(f, ctx, "ToggleSound", ToggleSound);
+    ScreenFields::One(f, ctx, "btnClose", btnClose);
+    ScreenFields::One(f, ctx, "btnSetLanguage", btnSetLanguage);
+    ScreenFields::One(f, ctx, "btnScoreRecord", btnScoreRecord);
+}
+
+void UITipOption::RemapReferences(const engine::CloneMap& map) {
+    UIDialog::RemapReferences(map);
+    map.Remap(ToggleMusic);
+    map.Remap(ToggleSound);
+    map.Remap(btnClose);
+    map.Remap(btnSetLanguage);
+    map.Remap(btnScoreRecord);
+}
+
+void UITipOption::AddListener() {
+    DataGameSettingSaver& settings = DataGameSettingSaver::Instance();
+    // The saved switches first, the handlers after, so showing them changes nothing.
+    if (engine::Toggle* t = ToggleMusic.Get()) {
+        t->SetIsOnWithoutNotify(settings.GetMusicOn());
+        t->onValueChanged.AddListener([this](bool on) { SetGameMusic(on); });
+    }
+    if (engine::Toggle* t = ToggleSound.Get()) {
+        t->SetIsOnWithoutNotify(settings.GetSoundOn());
+        t->onValueChanged.AddListener([this](bool on) { SetGameSound(on); });
+    }
+    ScreenKit::Wire(btnClose, [this] { OnBtnClose(); });
+    ScreenKit::Wire(btnSetLanguage, [] {
+        ScreenKit::Click();
+        UIControlStandIn::Get().ShowUITipLanguage();
+    });
+    ScreenKit::Wire(btnScoreRecord, [] {
+        ScreenKit::Click();
+        UIControlStandIn::Get().ShowUITipScoreRecord();
+    });
+}
+
+void UITipOption::SetGameMusic(bool isOn) {
+    ScreenKit::Click();
+    if (AudioManager* a = AudioManager::Instance()) a->SetGameMusic(isOn);
+    DataGameSettingSaver::Instance().SetGameMusic(isOn);
+}
+
+void UITipOption::SetGameSound(bool isOn) {
+    ScreenKit::Click();
+    DataGameSettingSaver::Instance().SetGameSound(isOn);
+}
+
+void UITipOption::OnBtnClose() {
+    if (IsClosing()) return;
+    ScreenKit::CloseSound();
+    Close(true);
+}
+
+void UITipOption::ShowTutorial() {
+    ZeltoView* parent = FloatParent();
+    if (parent && parent != UIControlStandIn::Get().GetUIHome()) parent->Close(true);
+    OnBtnClose();
+    UIControlStandIn::Get().ShowUITipHelp();
+}
+
+void UITipOption::OnBtnBackToUITipChallengeMode() {
+    if (ZeltoView* parent = FloatParent()) {
+        parent->afterCloseCallback = [] {};
+        parent->Close(true);
+    }
+    OnBtnClose();
+}
+
+void UITipOption::SetVideoPlay(bool isOn) {
+    ScreenServicesStandIn::Get().ReportGameplayEvent(std::string("VideoRevive:") + (isOn ? "True" : "False"));
+}

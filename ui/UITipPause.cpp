@@ -1,0 +1,74 @@
+#include "ui/UITipPause.h"
+
+#include "ui/ScreenFields.h"
+#include "ui/ScreenKit.h"
+#include "ui/ScreenServicesStandIn.h"
+#include "ui/UIControlStandIn.h"
+#include "ui/UIGameStandIn.h"
+
+void UITipPause::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    UITipOption::Load(f, ctx);
+    ScreenFields::One(f, ctx, "btnHome", btnHome);
+    ScreenFields::One(f, ctx, "btnRestart", btnRestart);
+    ScreenFields::One(f, ctx, "btnResume", btnResume);
+}
+
+void UITipPause::RemapReferences(const engine::CloneMap& map) {
+    UITipOption::RemapReferences(map);
+    map.Remap(btnHome);
+    map.Remap(btnRestart);
+    map.Remap(btnResume);
+}
+
+void UITipPause::AddListener() {
+    UITipOption::AddListener();
+    ScreenKit::Wire(btnHome, [this] { OnBtnShowUIHome(); });
+    ScreenKit::Wire(btnRestart, [this] { OnBtnRestartGame(); });
+    ScreenKit::Wire(btnResume, [this] { OnBtnClose(); });
+}
+
+void UITipPause::ReleasePause() {
+    if (!pauseHeld_) return;
+    pauseHeld_ = false;
+    if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame()) game->SetPause(false);
+}
+
+void UITipPause::OnBtnClose() {
+    if (IsClosing()) return;
+    ScreenKit::CloseSound();
+    ReleasePause();
+    Close(true);
+}
+
+void UITipPause::MaybeShowInterstitial() {
+    ScreenServicesStandIn& services = ScreenServicesStandIn::Get();
+    if (services.GetRemoteBool(kInterstitialSetting)) services.ShowInterstitial();
+}
+
+void UITipPause::OnBtnShowUIHome() {
+    if (leaving_ || IsClosing()) return;
+    leaving_ = true;
+    afterCloseCallback = [] {
+        UIControlStandIn& control = UIControlStandIn::Get();
+        // Closing the game screen quits the round (and saves a classic game in play).
+        if (UIGameStandIn* game = control.GetUIGame())
+            if (ZeltoView* view = game->View()) view->Close(false);
+        if (ZeltoView* home = control.GetUIHome()) home->Show(true);
+    };
+    MaybeShowInterstitial();
+    OnBtnClose();
+}
+
+void UITipPause::OnBtnRestartGame() {
+    if (leaving_ || IsClosing()) return;
+    leaving_ = true;
+    beforeCloseCallback = [] {
+        UIGameStandIn* game = UIControlStandIn::Get().GetUIGame();
+        if (!game) return;
+        const GameMode mode = game->GetGameMode();
+        game->QuitGame(false);
+        game->StartNewGame(mode);
+    };
+    MaybeShowInterstitial();
+    OnBtnClose();
+}

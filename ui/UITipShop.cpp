@@ -1,0 +1,119 @@
+#include "ui/UITipShop.h"
+
+#include "platform/engine/Localization.h"
+#include "progress/PlayerManager.h"
+#include "progress/RewardType.h"
+#include "ui/ScreenFields.h"
+#include "ui/ScreenKit.h"
+#include "ui/UIControlStandIn.h"
+#include "ui/UIGameStandIn.h"
+
+namespace {
+UIGameStandIn* Game() { return UIControlStandIn::Get().GetUIGame(); }
+void Message(const char* term) { UIControlStandIn::Get().ShowUITipMessage(engine::Localization::Translate(term)); }
+}  // namespace
+
+void UITipShop::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    UIDialog::Load(f, ctx);
+    ScreenFields::One(f, ctx, "btnClose", btnClose);
+    ScreenFields::One(f, ctx, "textPlayerCoins", textPlayerCoins);
+    std::vector<engine::Ref<UIShopItem>> free, paid;
+    // Bound into the arrays once the template is built.
+    for (auto [key, count] : {std::pair{"mFreeItems", 3}, std::pair{"mPurchaseItems", 2}}) {
+        auto it = f.find(key);
+        if (it == f.end()) continue;
+        if (!it->is_array() || static_cast<int>(it->size()) != count) {
+            ctx.Error(std::string("\"") + key + "\" must list " + std::to_string(count) + " paths");
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (std::string(key) == "mFreeItems") ctx.Bind(mFreeItems[i], (*it)[i]);
+            else ctx.Bind(mPurchaseItems[i], (*it)[i]);
+        }
+    }
+}
+
+void UITipShop::RemapReferences(const engine::CloneMap& map) {
+    UIDialog::RemapReferences(map);
+    map.Remap(btnClose);
+    map.Remap(textPlayerCoins);
+    for (auto& r : mFreeItems) map.Remap(r);
+    for (auto& r : mPurchaseItems) map.Remap(r);
+}
+
+void UITipShop::Show(bool playAnim) {
+    UIFloatDialog::Show(playAnim);
+    // The game screen pauses its round when it opens the shop.
+    UIGameStandIn* game = Game();
+    ZeltoView* parent = FloatParent();
+    if (game && parent && parent == game->View()) pauseHeld_ = true;
+}
+
+void UITipShop::Start() {
+    const int freeIds[3] = {RewardType::Coin, RewardType::Prop_Refresh, RewardType::Prop_Rotate};
+    const int paidIds[2] = {RewardType::Prop_Refresh, RewardType::Prop_Rotate};
+    for (int i = 0; i < 3; ++i)
+        if (UIShopItem* item = mFreeItems[i].Get()) item->SetData(freeIds[i], [this](int id) { OnBtnGetFreeReward(id); });
+    for (int i = 0; i < 2; ++i)
+        if (UIShopItem* item = mPurchaseItems[i].Get())
+            item->SetData(paidIds[i], [this](int id) { OnCoinPurchaseItemCallBack(id); });
+    RefreshCoins();
+    ScreenKit::Wire(btnClose, [this] { OnBtnClose(); });
+}
+
+void UITipShop::RefreshCoins() {
+    ScreenKit::SetText(textPlayerCoins, std::to_string(PlayerManager::Instance().GetPlayerCoins()));
+}
+
+void UITipShop::OnCoinPurchaseItemCallBack(int itemId) {
+    ScreenKit::Click();
+    PlayerManager& pm = PlayerManager::Instance();
+    if (pm.GetPlayerCoins() < propBuyCost) {
+        Message("PUBLIC_TEXT_NULLCOINTIP");
+        return;
+    }
+    pm.UsePlayerCoins(propBuyCost);
+    pm.AddReward(DataReward(itemId, propGetCount), true);
+    RefreshCoins();
+    Message("PUBLIC_TEXT_GOTTIP");
+}
+
+std::string UITipShop::VideoTag(int itemId) {
+    switch (itemId) {
+        case RewardType::Prop_Rotate: return "RVRotateProp";
+        case RewardType::Prop_Refresh: return "RVRefreshProp";
+        case RewardType::Coin: return "RVCoins";
+        default: return "";
+    }
+}
+
+int UITipShop::VideoCount(int itemId) { return itemId == RewardType::Coin ? mCoinRewardCount : propGetCount; }
+
+void UITipShop::OnBtnGetFreeReward(int itemId) {
+    ScreenKit::Click();
+    const int count = VideoCount(itemId);
+    engine::Ref<UITipShop> self = this;
+    UIControlStandIn::Get().ShowRewardedVideo(VideoTag(itemId), [self, itemId, count] {
+        // The reward is the player's even if the shop was closed while the video played.
+        PlayerManager::Instance().AddReward(DataReward(itemId, count), true);
+        if (UITipShop* shop = self.Get(); shop && IsAlive(shop)) shop->RefreshCoins();
+        Message("PUBLIC_TEXT_GOTTIP");
+    });
+}
+
+void UITipShop::ReleasePause() {
+    if (!pauseHeld_) return;
+    pauseHeld_ = false;
+    if (UIGameStandIn* game = Game()) game->SetPause(false);
+}
+
+void UITipShop::OnBtnClose() {
+    if (IsClosing()) return;
+    ScreenKit::CloseSound();
+    engine::Ref<ZeltoView> parent = FloatParent();
+    afterCloseCallback = [parent] {
+        // Shown again, the screen behind refreshes its coins and best score.
+        if (ZeltoView* p = Alive(parent)) p->Show(false);
+    };
+    Close(true);
+}

@@ -1,0 +1,111 @@
+#include "ui/UITipWin.h"
+
+#include <string>
+
+#include "rules/GameMode.h"
+#include "ui/ScreenFields.h"
+#include "ui/ScreenKit.h"
+#include "ui/UIControlStandIn.h"
+#include "ui/UIGameStandIn.h"
+
+UITipWin::UITipWin(const UITipWin& o)
+    : ComponentT(o), btnDailyInformation(o.btnDailyInformation), btnRestart(o.btnRestart), btnHome(o.btnHome),
+      imgModeIcon(o.imgModeIcon), imgRewardIcon(o.imgRewardIcon), textRewardCount(o.textRewardCount),
+      textProgress(o.textProgress), particleEffect(o.particleEffect) {}
+
+void UITipWin::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    UIDialog::Load(f, ctx);
+    ScreenFields::One(f, ctx, "btnDailyInformation", btnDailyInformation);
+    ScreenFields::One(f, ctx, "btnRestart", btnRestart);
+    ScreenFields::One(f, ctx, "btnHome", btnHome);
+    ScreenFields::One(f, ctx, "imgModeIcon", imgModeIcon);
+    ScreenFields::One(f, ctx, "imgRewardIcon", imgRewardIcon);
+    ScreenFields::One(f, ctx, "textRewardCount", textRewardCount);
+    ScreenFields::One(f, ctx, "textProgress", textProgress);
+    ScreenFields::One(f, ctx, "particleEffect", particleEffect);
+}
+
+void UITipWin::RemapReferences(const engine::CloneMap& map) {
+    UIDialog::RemapReferences(map);
+    map.Remap(btnDailyInformation);
+    map.Remap(btnRestart);
+    map.Remap(btnHome);
+    map.Remap(imgModeIcon);
+    map.Remap(imgRewardIcon);
+    map.Remap(textRewardCount);
+    map.Remap(textProgress);
+    map.Remap(particleEffect);
+}
+
+void UITipWin::SetData(int mode, int collected, int target, bool win, std::optional<DataReward> gift) {
+    modeId = mode;
+    collectedCount = collected;
+    targetCount = target;
+    isWin = win;
+    reward = gift;
+    const char* icon = nullptr;
+    switch (static_cast<GameMode>(mode)) {
+        case GameMode::ScoreChallenge: icon = "block_score"; break;
+        case GameMode::CollectChallenge: icon = "block_cherry_x144"; break;
+        case GameMode::ClearChallenge: icon = "block_base_x144"; break;
+        default: break;
+    }
+    if (engine::Image* img = imgModeIcon.Get(); img && icon) img->SetSprite(icon);
+    ScreenKit::SetText(textProgress, std::to_string(collected) + "/" + std::to_string(target));
+    if (win && gift) {
+        if (engine::Image* img = imgRewardIcon.Get()) {
+            if (std::optional<std::string> name = gift->icon()) {
+                img->SetSprite(*name);
+                img->SetNativeSize();
+            }
+        }
+        ScreenKit::SetText(textRewardCount, "x" + std::to_string(gift->count));
+    }
+}
+
+void UITipWin::Start() {
+    ScreenKit::Wire(btnHome, [this] { BackToUIDailyChallenge(); });
+    ScreenKit::Wire(btnRestart, [this] { OnBtnRestartGame(); });
+    if (AudioManager* a = AudioManager::Instance()) {
+        if (isWin) a->PlayInDailyChallengeWin();
+        else a->PlayInGameOver();
+    }
+}
+
+void UITipWin::OnBtnRestartGame() {
+    if (busy_ || IsClosing()) return;
+    busy_ = true;
+    const int mode = modeId;
+    beforeCloseCallback = [mode] {
+        UIGameStandIn* game = UIControlStandIn::Get().GetUIGame();
+        if (!game) return;
+        game->QuitGame(false);
+        game->StartNewGame(static_cast<GameMode>(mode));
+    };
+    OnBtnClose();
+}
+
+void UITipWin::LeaveTo(ZeltoView* (*target)()) {
+    if (busy_ || IsClosing()) return;
+    busy_ = true;
+    engine::Ref<ZeltoView> parent = FloatParent();
+    beforeCloseCallback = [parent, target] {
+        if (ZeltoView* p = Alive(parent)) p->Close(false);
+        if (ZeltoView* view = target()) view->Show(true);
+    };
+    OnBtnClose();
+}
+
+void UITipWin::BackToUIDailyChallenge() {
+    LeaveTo([]() -> ZeltoView* { return UIControlStandIn::Get().GetUIDailyChallenge(); });
+}
+
+void UITipWin::OnBtnShowUIHome() {
+    LeaveTo([]() -> ZeltoView* { return UIControlStandIn::Get().GetUIHome(); });
+}
+
+void UITipWin::OnBtnClose() {
+    if (IsClosing()) return;
+    ScreenKit::CloseSound();
+    Close(true);
+}
