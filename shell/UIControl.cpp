@@ -80,7 +80,10 @@ using engine::GameObject;
 namespace {
 
 // Dialogs of modes and screens this build does not have yet: the request is logged.
-void NotInBuild(const std::string& what) { engine::Log::Warning("UIControl: " + what + " is not in this build"); }
+void NotInBuild(const std::string& what, const char* resource = nullptr) {
+    engine::Log::Warning("UIControl: " + what + " is not in this build");
+    if (resource) UIControl::missingDialogs.emplace_back(resource);
+}
 
 // Opens the dialog of a kind unless one is still there (the reference of a closed and
 // destroyed one reads as empty).
@@ -283,11 +286,11 @@ void UIControl::ShowUITipHelp() {
     standin::AdSdk::Instance().HideBanner();
     canShowBanner = false;
     // The guide comes with the tutorial; until then the first run goes straight home.
-    NotInBuild("the guide (\"UIGuide\")");
+    NotInBuild("the guide (\"UIGuide\")", "UIGuide");
 }
 
 void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {
-    NotInBuild("the daily information (\"UIDailyInformation\")");
+    NotInBuild("the daily information (\"UIDailyInformation\")", "UIDailyInformation");
 }
 
 void UIControl::ShowUIWin(int gettingTrophyId, bool hasNewRecord) {
@@ -302,7 +305,7 @@ void UIControl::ShowUITipOption() {
 #ifdef NF_HAS_TIP_OPTION
     if (UITipOption* d = OpenOnce(uiTipOption, FloatParent(), "UIOptions")) d->Show(true);
 #else
-    NotInBuild("the options (\"UIOptions\")");
+    NotInBuild("the options (\"UIOptions\")", "UIOptions");
 #endif
 }
 
@@ -310,7 +313,7 @@ void UIControl::ShowUITipPause() {
 #ifdef NF_HAS_TIP_PAUSE
     if (UITipPause* d = OpenOnce(uiTipPause, FloatParent(), "UIPause")) d->Show(true);
 #else
-    NotInBuild("the pause dialog (\"UIPause\")");
+    NotInBuild("the pause dialog (\"UIPause\")", "UIPause");
 #endif
 }
 
@@ -323,13 +326,14 @@ void UIControl::ShowUITipWin(int modeId, int collectedCount, int targetCount, bo
     d->afterCloseCallback = std::move(callback);
     d->Show(true);
 #else
-    NotInBuild("the challenge result (\"UIDailyClear\")");
+    NotInBuild("the challenge result (\"UIDailyClear\")", "UIDailyClear");
 #endif
 }
 
-void UIControl::ShowUITipTarget(int modeId) { NotInBuild("the challenge target tip (\"ItemDailyQuestTip\")"); }
+void UIControl::ShowUITipTarget(int modeId) { NotInBuild("the challenge target tip (\"ItemDailyQuestTip\")", "ItemDailyQuestTip"); }
 
 void UIControl::ShowUITipMessage(const std::string& message) {
+    lastMessage = message;
 #ifdef NF_HAS_TIP_MESSAGE
     // The old tip goes at once, so the new one opens over the view the old one was on.
     if (UITipMessage* old = uiTipMessage.Get(); old && ZeltoView::IsAlive(old)) old->Close(false);
@@ -340,19 +344,19 @@ void UIControl::ShowUITipMessage(const std::string& message) {
     d->Show(true);
 #else
     engine::Log::Info("UIControl message: " + message);
-    NotInBuild("the message tip (\"UITipMessage\")");
+    NotInBuild("the message tip (\"UITipMessage\")", "UITipMessage");
 #endif
 }
 
-void UIControl::ShowUITipCalendar() { NotInBuild("the calendar (\"UITipCalendar\")"); }
-void UIControl::ShowUITipChallengeMode(const DateTime& date) { NotInBuild("the challenge tip (\"UITipDailyChallenge\")"); }
-void UIControl::ShowUITipDailyTask() { NotInBuild("the daily task (\"UITipDailyTask\")"); }
+void UIControl::ShowUITipCalendar() { NotInBuild("the calendar (\"UITipCalendar\")", "UITipCalendar"); }
+void UIControl::ShowUITipChallengeMode(const DateTime& date) { NotInBuild("the challenge tip (\"UITipDailyChallenge\")", "UITipDailyChallenge"); }
+void UIControl::ShowUITipDailyTask() { NotInBuild("the daily task (\"UITipDailyTask\")", "UITipDailyTask"); }
 
 void UIControl::ShowUITipScoreRecord() {
 #ifdef NF_HAS_TIP_SCORE_RECORD
     if (UITipScoreRecord* d = OpenOnce(uiTipScoreRecord, FloatParent(), "UIStatistics")) d->Show(true);
 #else
-    NotInBuild("the statistics (\"UIStatistics\")");
+    NotInBuild("the statistics (\"UIStatistics\")", "UIStatistics");
 #endif
 }
 
@@ -363,7 +367,7 @@ void UIControl::ShowUITipRate(std::function<void(int)> cb) {
     d->rateCallback = std::move(cb);
     d->Show(true);
 #else
-    NotInBuild("the rating prompt (\"UITipRate\")");
+    NotInBuild("the rating prompt (\"UITipRate\")", "UITipRate");
     // The end of the game must still come: no stars given.
     if (cb) cb(0);
 #endif
@@ -373,7 +377,7 @@ void UIControl::ShowUITipLanguage() {
 #ifdef NF_HAS_TIP_LANGUAGE
     if (UITipLanguage* d = OpenOnce(uITipLanguage, FloatParent(), "UILanguage")) d->Show(true);
 #else
-    NotInBuild("the language list (\"UILanguage\")");
+    NotInBuild("the language list (\"UILanguage\")", "UILanguage");
 #endif
 }
 
@@ -381,14 +385,14 @@ void UIControl::ShowUITipShop() {
 #ifdef NF_HAS_TIP_SHOP
     if (UITipShop* d = OpenOnce(uiTipShop, FloatParent(), "UIStore")) d->Show(true);
 #else
-    NotInBuild("the shop (\"UIStore\")");
+    NotInBuild("the shop (\"UIStore\")", "UIStore");
 #endif
 }
 
 void UIControl::ShowUITipJigsawAccount(int levelId, bool firstWin) {
-    NotInBuild("the jigsaw result (\"UIJigsawAccounts\")");
+    NotInBuild("the jigsaw result (\"UIJigsawAccounts\")", "UIJigsawAccounts");
 }
-void UIControl::ShowUIJigSawLockTip() { NotInBuild("the jigsaw lock tip (\"UIJigsawLock\")"); }
+void UIControl::ShowUIJigSawLockTip() { NotInBuild("the jigsaw lock tip (\"UIJigsawLock\")", "UIJigsawLock"); }
 
 // ------------------------------------------------------------------ rewarded videos
 

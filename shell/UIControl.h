@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Canvas.h"
@@ -135,6 +136,11 @@ public:
     static int ScaledDragThreshold(int threshold, float dpi);
     // Narrower than 9:16.
     static bool IsMatchWidth(int width, int height);
+
+    // Dialogs asked for that this build does not have yet, by resource name, oldest first.
+    static inline std::vector<std::string> missingDialogs;
+    // The text of the newest message asked for.
+    static inline std::string lastMessage;
 
     // Start-up steps report their names here as they run (tests follow the order).
     static inline std::function<void(const std::string&)> startupProbe;

@@ -392,7 +392,9 @@ void UIGame::WriteProgress(int value) {
 // ------------------------------------------------------------------ buttons and keys
 
 void UIGame::PauseFor(GameObject* dialogObject) {
-    if (!levelLogic) return;
+    // No dialog opened (one of the kind is already up, or none in this build): no pause,
+    // since nothing would ever end it.
+    if (!levelLogic || !dialogObject) return;
     SetPause(true);
     pauseDialog_ = dialogObject;
     pausedByDialog_ = dialogObject != nullptr;

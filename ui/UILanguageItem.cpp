@@ -6,11 +6,18 @@
 void UILanguageItem::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     ScreenFields::One(f, ctx, "languageNameText", languageNameText);
     ScreenFields::One(f, ctx, "mToggle", mToggle);
+    ScreenFields::One(f, ctx, "selectedMark", selectedMark);
 }
 
 void UILanguageItem::RemapReferences(const engine::CloneMap& map) {
     map.Remap(languageNameText);
     map.Remap(mToggle);
+    map.Remap(selectedMark);
+}
+
+void UILanguageItem::ShowMark() {
+    engine::Toggle* t = mToggle.Get();
+    if (engine::GameObject* mark = selectedMark.Get()) mark->SetActive(t && t->isOn());
 }
 
 void UILanguageItem::SetLanguage(std::string language) {
@@ -25,9 +32,11 @@ void UILanguageItem::Init(int itemId, std::string language, std::function<void(i
     engine::Toggle* t = mToggle.Get();
     if (!t) return;
     t->SetGroup(group);
+    ShowMark();
     if (listening_) return;
     listening_ = true;
     t->onValueChanged.AddListener([this](bool on) {
+        ShowMark();
         if (on && callback) callback(id);
     });
 }

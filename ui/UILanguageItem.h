@@ -16,10 +16,13 @@ public:
     engine::Ref<engine::Text> languageNameText;
     engine::Ref<engine::Toggle> mToggle;
     std::function<void(int)> callback;
+    // The layout's selection look (with its children), shown exactly while the toggle is on;
+    // may be absent.
+    engine::Ref<engine::GameObject> selectedMark;
 
     UILanguageItem() = default;
     UILanguageItem(const UILanguageItem& o)
-        : ComponentT(o), languageNameText(o.languageNameText), mToggle(o.mToggle) {}
+        : ComponentT(o), languageNameText(o.languageNameText), mToggle(o.mToggle), selectedMark(o.selectedMark) {}
 
     const std::string& GetLanguage() const { return mLanguage; }
     void SetLanguage(std::string language);
@@ -31,6 +34,7 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    void ShowMark();
     std::string mLanguage;
     bool listening_ = false;
 };

@@ -15,6 +15,7 @@ void UITipOption::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     ScreenFields::One(f, ctx, "btnClose", btnClose);
     ScreenFields::One(f, ctx, "btnSetLanguage", btnSetLanguage);
     ScreenFields::One(f, ctx, "btnScoreRecord", btnScoreRecord);
+    ScreenFields::One(f, ctx, "btnHowToPlay", btnHowToPlay);
 }
 
 void UITipOption::RemapReferences(const engine::CloneMap& map) {
@@ -24,6 +25,7 @@ void UITipOption::RemapReferences(const engine::CloneMap& map) {
     map.Remap(btnClose);
     map.Remap(btnSetLanguage);
     map.Remap(btnScoreRecord);
+    map.Remap(btnHowToPlay);
 }
 
 void UITipOption::AddListener() {
@@ -45,6 +47,10 @@ void UITipOption::AddListener() {
     ScreenKit::Wire(btnScoreRecord, [] {
         ScreenKit::Click();
         UIControlStandIn::Get().ShowUITipScoreRecord();
+    });
+    ScreenKit::Wire(btnHowToPlay, [this] {
+        ScreenKit::Click();
+        ShowTutorial();
     });
 }
 

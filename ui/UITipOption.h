@@ -15,11 +15,14 @@ public:
     engine::Ref<engine::Button> btnClose;
     engine::Ref<engine::Button> btnSetLanguage;
     engine::Ref<engine::Button> btnScoreRecord;
+    // The guide button of the layout (ShowTutorial); may be absent.
+    engine::Ref<engine::Button> btnHowToPlay;
 
     UITipOption() = default;
     UITipOption(const UITipOption& o)
         : ComponentT(o), ToggleMusic(o.ToggleMusic), ToggleSound(o.ToggleSound), btnClose(o.btnClose),
-          btnSetLanguage(o.btnSetLanguage), btnScoreRecord(o.btnScoreRecord) {}
+          btnSetLanguage(o.btnSetLanguage), btnScoreRecord(o.btnScoreRecord),
+          btnHowToPlay(o.btnHowToPlay) {}
 
     virtual void AddListener();
     virtual void OnBtnClose();

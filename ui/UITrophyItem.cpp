@@ -10,9 +10,9 @@
 
 namespace {
 const engine::Color kWon{1, 1, 1, 1};
-const engine::Color kGrey{0.45f, 0.47f, 0.55f, 1};
-const engine::Color kLabel{0.23f, 0.23f, 0.36f, 1};
-const engine::Color kLabelLater{0.62f, 0.63f, 0.70f, 1};
+const engine::Color kGrey{0.30f, 0.32f, 0.46f, 1};  // a locked month: dim, cool
+const engine::Color kLabel{1, 1, 1, 1};
+const engine::Color kLabelLater{0.45f, 0.49f, 0.72f, 1};  // months still to come
 }  // namespace
 
 UITrophyItem::UITrophyItem(const UITrophyItem& o)

@@ -16,7 +16,7 @@ UIGameStandIn* Game() { return UIControlStandIn::Get().GetUIGame(); }
 UIWin::UIWin(const UIWin& o)
     : ComponentT(o), textScore(o.textScore), textBestSocre(o.textBestSocre), btnAdRevive(o.btnAdRevive),
       btnCoinRevive(o.btnCoinRevive), btnNewGame(o.btnNewGame), btnBackHome(o.btnBackHome),
-      gettingTrophyId(o.gettingTrophyId), hasNewRecord(o.hasNewRecord) {}
+      trophyStage(o.trophyStage), gettingTrophyId(o.gettingTrophyId), hasNewRecord(o.hasNewRecord) {}
 
 void UIWin::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     UIDialog::Load(f, ctx);
@@ -26,6 +26,7 @@ void UIWin::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     ScreenFields::One(f, ctx, "btnCoinRevive", btnCoinRevive);
     ScreenFields::One(f, ctx, "btnNewGame", btnNewGame);
     ScreenFields::One(f, ctx, "btnBackHome", btnBackHome);
+    ScreenFields::One(f, ctx, "trophyStage", trophyStage);
 }
 
 void UIWin::RemapReferences(const engine::CloneMap& map) {
@@ -36,6 +37,7 @@ void UIWin::RemapReferences(const engine::CloneMap& map) {
     map.Remap(btnCoinRevive);
     map.Remap(btnNewGame);
     map.Remap(btnBackHome);
+    map.Remap(trophyStage);
 }
 
 void UIWin::Start() {
@@ -64,7 +66,10 @@ void UIWin::AfterShow() {
 
 void UIWin::PlayNewBestGettingTrophyAnim(int) {
     if (gettingTrophyId < 0) return;
-    if (AnimationController* fx = AnimationController::Instance()) fx->PlayGetTrophyAnim(gameObject(), gettingTrophyId);
+    AnimationController* fx = AnimationController::Instance();
+    engine::GameObject* trophy = fx ? fx->PlayGetTrophyAnim(gameObject(), gettingTrophyId) : nullptr;
+    if (engine::GameObject* stage = trophyStage.Get(); trophy && stage)
+        trophy->transform().SetPosition(stage->transform().position());
 }
 
 void UIWin::FinishGame() {

@@ -20,6 +20,8 @@ public:
     engine::Ref<engine::Button> btnCoinRevive;
     engine::Ref<engine::Button> btnNewGame;
     engine::Ref<engine::Button> btnBackHome;
+    // Where the new-best layout shows the trophy; the dialog's centre when absent.
+    engine::Ref<engine::GameObject> trophyStage;
     int gettingTrophyId = -1;
     bool hasNewRecord = false;
 

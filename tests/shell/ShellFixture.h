@@ -1,0 +1,111 @@
+#pragma once
+// The whole game scene over a preference store in a temporary folder, stepped at 60 frames a
+// second, with the stand-in services reset. Restart() throws the app away and starts again
+// from what the store holds on disk, as a new process would.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/BlockContainer.h"
+#include "board/MainMap.h"
+#include "platform/engine/App.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/PrefsStore.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Screen.h"
+#include "progress/PlayerManager.h"
+#include "rules/GameLevelLogic.h"
+#include "services/DateTime.h"
+#include "services/TimerUtils.h"
+#include "shell/GameScene.h"
+#include "shell/UIControl.h"
+#include "shell/UIGame.h"
+#include "shell/standin/AdHelper.h"
+#include "shell/standin/AdLogicManager.h"
+#include "shell/standin/AdSdk.h"
+#include "shell/standin/AnalyticsManager.h"
+#include "ui/UIHome.h"
+#include "ui/UITrophyDisplay.h"
+
+inline UIControl* Control() { return UIControl::Existing(); }
+inline UIGame* Game() { return Control() ? Control()->uiGame.Get() : nullptr; }
+inline UIHome* Home() { return Control() ? Control()->uiHome.Get() : nullptr; }
+inline GameLevelLogic* Round() { return Game() ? Game()->levelLogic.get() : nullptr; }
+
+class ShellFixture : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::unique_ptr<engine::App> app;
+
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "shell-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        engine::SetDataDir(dir);
+        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        const std::int64_t now = DateTime(2026, 3, 10, 9, 30).LocalToUnix();
+        TimerUtils::SetClock([now] { return now; });
+        engine::Random::SetSeed(2024);
+        engine::Screen::Set(540, 960, 160);
+        ResetStandIns();
+    }
+
+    void TearDown() override {
+        app.reset();
+        ResetStandIns();
+        UIControl::startupProbe = nullptr;
+        TimerUtils::SetClock({});
+        engine::Screen::Set(540, 960, 160);
+        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "unused" / "prefs.json"));
+        std::filesystem::remove_all(dir);
+    }
+
+    static void ResetStandIns() {
+        standin::AdSdk::Instance().Reset();
+        standin::AdLogicManager::Instance().Reset();
+        standin::AnalyticsManager::Instance().events.clear();
+        standin::AdHelper::Instance().interstitialRequests = 0;
+        UIControl::missingDialogs.clear();
+        UIControl::lastMessage.clear();
+    }
+
+    // A new process on the same store: the app, the scene and the player records start afresh.
+    void Boot() {
+        app.reset();
+        UIControl::missingDialogs.clear();
+        PlayerManager::Instance() = PlayerManager();
+        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        app = std::make_unique<engine::App>();
+        ASSERT_NE(BuildGameScene(*app), nullptr);
+        Frames(1);
+    }
+    void Restart() { Boot(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Tick(1.0f / 60.0f);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+
+    // A saved record as the store holds it now, or nullopt.
+    static std::optional<nlohmann::json> Stored(const std::string& key) {
+        std::string text = engine::Prefs().GetString(key);
+        if (text.empty()) return std::nullopt;
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded()) return std::nullopt;
+        return j;
+    }
+
+    void StartClassic() {
+        ASSERT_NE(Game(), nullptr);
+        Game()->StartNewGame(GameMode::Classic);
+        Frames(2);
+        ASSERT_NE(Round(), nullptr);
+    }
+};

@@ -1,0 +1,294 @@
+// The entry object's start-up order, the boards it builds, the first screen, the screen fit,
+// the banner rule, the rewarded-video flow and the dialog openers.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "platform/engine/Localization.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/ui/CanvasScaler.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "rules/BlockContainerSpawnManager.h"
+#include "shell/GameNotification.h"
+#include "shell/standin/AdHelper.h"
+#include "shell/standin/AdOpenManager.h"
+#include "shell/standin/BlockAnalytics.h"
+#include "ui/TransformHelper.h"
+#include "ui/UISpritePool.h"
+#include "ui/UIWin.h"
+#include "ui/CurrentTopDialog.h"
+#include "ui/UITipMessage.h"
+#include "ui/UITipOption.h"
+#include "platform/engine/Prefab.h"
+
+namespace {
+
+MainMap* BoardOf(const char* area) {
+    for (auto& r : Game()->gosBoardContent)
+        if (r && r->name == area) return TransformHelper::FindChild<MainMap>(r.Get(), "ItemBoard");
+    return nullptr;
+}
+
+}  // namespace
+
+using StartupTest = ShellFixture;
+
+TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
+    std::vector<std::string> steps;
+    std::vector<std::string> problems;
+    UIControl::startupProbe = [&](const std::string& step) {
+        steps.push_back(step);
+        auto need = [&](bool ok, const char* what) {
+            if (!ok) problems.push_back(step + ": " + what);
+        };
+        if (step == "PlayerManager.Init") need(!UISpritePool::Instance().allSpritesList.empty(), "sprites loaded");
+        if (step == "RewardManager.Init") need(PlayerManager::Instance().IsLoaded(), "player records loaded");
+        if (step == "AdLogicManager.Init") {
+            need(standin::BlockAnalytics::Instance().inited, "analytics vocabulary up");
+            need(standin::AdHelper::Instance().inited, "ad pacing up");
+            need(standin::AdOpenManager::Instance().inited, "app-open ad up");
+            need(standin::AdSdk::BANNER_POSITION == standin::AdBannerPosition::Bottom, "banner at the bottom");
+            need(!standin::AdSdk::Instance().checkShowBannerCallback, "banner callback not yet given");
+        }
+        if (step == "BuildBoards") need(bool(standin::AdSdk::Instance().checkShowBannerCallback), "banner callback");
+    };
+    Boot();
+    const std::vector<std::string> expected = {
+        "TargetFrameRate",     "UISpritePool.LoadAllSprite", "PlayerManager.Init",     "RewardManager.Init",
+        "BlockContainerSpawnManager.Init", "GameObjectPool.PreCreateAnim", "GameNotification", "BlockAnalytics.Init",
+        "canShowBanner",       "AdHelper.Init",        "AdSdk.BANNER_POSITION", "AdOpenManager.Init",
+        "AdLogicManager.Init", "AdSdk.checkShowBannerCallback", "BuildBoards", "Messenger.AddListener"};
+    EXPECT_EQ(steps, expected);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    // The support library got the ad canvas and the reminder settings.
+    auto& logic = standin::AdLogicManager::Instance();
+    ASSERT_TRUE(logic.inited);
+    EXPECT_EQ(logic.canvasGo.Get(), Control()->adCanvas->gameObject());
+    EXPECT_FALSE(logic.initSkipNtf);
+    EXPECT_TRUE(logic.autoShowBanner);
+    EXPECT_EQ(logic.delayInitAds, 0);
+}
+
+TEST_F(StartupTest, BoardsFollowTheirAreas) {
+    Boot();
+    struct Case {
+        const char* area;
+        int size;
+        bool squares;
+    };
+    for (Case c : {Case{"Center", 9, true}, Case{"Center1", 9, true}, Case{"Center2", 10, false}}) {
+        MainMap* board = BoardOf(c.area);
+        ASSERT_NE(board, nullptr) << c.area;
+        EXPECT_EQ(board->maxRowCloumn, c.size) << c.area;
+        EXPECT_EQ(board->hasSudoku, c.squares) << c.area;
+        EXPECT_EQ(board->sudokuList.size(), c.squares ? 9u : 0u) << c.area;
+    }
+}
+
+TEST_F(StartupTest, ReminderSettingCarriesATranslatedNotice) {
+    Boot();
+    auto& logic = standin::AdLogicManager::Instance();
+    ASSERT_TRUE(logic.notificationSettingCallback);
+    standin::ZeltoNotificationSetting s = logic.notificationSettingCallback();
+    EXPECT_TRUE(s.on);
+    ASSERT_FALSE(Control()->gameNotification->noticeMesgTerm.empty());
+    std::vector<std::string> texts;
+    for (const auto& term : Control()->gameNotification->noticeMesgTerm) {
+        EXPECT_NE(term.find("NOTICE"), std::string::npos);
+        texts.push_back(engine::Localization::Translate(term));
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), s.nofictionText), texts.end()) << s.nofictionText;
+}
+
+TEST(GameNotificationTest, NoNoticeTermGivesAnEmptyTextAndAWarning) {
+    engine::Localization::LoadFromText(
+        R"({"languages":[{"name":"English","code":"en"}],"terms":{"PUBLIC_TEXT_OK":{"en":"OK"}}})", "test");
+    engine::LogCapture log;
+    GameNotification none;
+    EXPECT_TRUE(none.noticeMesgTerm.empty());
+    EXPECT_EQ(none.GetRandomTranslatedMesg(), "");
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Warning, "NOTICE"));
+    engine::Localization::Load();
+}
+
+// ------------------------------------------------------------------ first screen
+
+using FirstScreenTest = ShellFixture;
+
+TEST_F(FirstScreenTest, FreshStoreAsksForTheGuideThenShowsHome) {
+    Boot();
+    EXPECT_EQ(std::count(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide"), 1);
+    ASSERT_NE(Home(), nullptr);
+    EXPECT_TRUE(Home()->IsShow());
+    EXPECT_FALSE(Game()->IsShow());
+    EXPECT_FALSE(Control()->uiTrophyDisplay->IsShow());
+}
+
+TEST_F(FirstScreenTest, LaterStartShowsOnlyHome) {
+    Boot();
+    StartClassic();  // one game played: no longer the first play
+    Restart();
+    EXPECT_TRUE(std::find(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide") ==
+                UIControl::missingDialogs.end());
+    EXPECT_TRUE(Home()->IsShow());
+    EXPECT_FALSE(Game()->IsShow());
+}
+
+TEST(ScreenFitTest, DragThresholdFollowsDensity) {
+    struct Case {
+        int threshold;
+        float dpi;
+        int expected;
+    };
+    for (Case c : {Case{10, 480, 30}, Case{10, 120, 10}, Case{10, 160, 10}, Case{7, 200, 8}, Case{0, 480, 0}})
+        EXPECT_EQ(UIControl::ScaledDragThreshold(c.threshold, c.dpi), c.expected) << c.threshold << " @ " << c.dpi;
+}
+
+TEST(ScreenFitTest, AspectRule) {
+    EXPECT_FALSE(UIControl::IsMatchWidth(1080, 1920));  // exactly 9:16 matches height
+    EXPECT_TRUE(UIControl::IsMatchWidth(1080, 2340));
+    EXPECT_FALSE(UIControl::IsMatchWidth(1536, 2048));
+    EXPECT_FALSE(UIControl::IsMatchWidth(100, 0));
+}
+
+TEST_F(FirstScreenTest, TallDenseScreenFitsBothCanvasesAndTheThreshold) {
+    engine::Screen::Set(1080, 2340, 480);
+    Boot();
+    EXPECT_TRUE(Control()->isMatchWidth);
+    for (engine::Canvas* c : {Control()->canvas.Get(), Control()->floatCanvas.Get()})
+        EXPECT_FLOAT_EQ(c->gameObject()->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 0.5f);
+    ASSERT_NE(engine::EventSystem::current(), nullptr);
+    EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 30);
+}
+
+TEST_F(FirstScreenTest, NineBySixteenMatchesHeight) {
+    engine::Screen::Set(1080, 1920, 120);
+    Boot();
+    EXPECT_FALSE(Control()->isMatchWidth);
+    EXPECT_FLOAT_EQ(Control()->canvas->gameObject()->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 1.0f);
+    EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 10);
+}
+
+// ------------------------------------------------------------------ banner
+
+using BannerTest = ShellFixture;
+
+TEST_F(BannerTest, FollowsTheHomeScreenNotWrites) {
+    Boot();
+    auto& ads = standin::AdSdk::Instance();
+    ASSERT_TRUE(ads.checkShowBannerCallback);
+    EXPECT_FALSE(ads.checkShowBannerCallback());
+    // A stray write does not let a banner over the home screen.
+    Control()->canShowBanner = true;
+    EXPECT_FALSE(Control()->GetCanShowBanner());
+    Home()->StartGame();  // closes the home screen and starts a game
+    Seconds(1);
+    EXPECT_FALSE(Home()->IsShow());
+    EXPECT_TRUE(Game()->IsShow());
+    EXPECT_TRUE(ads.checkShowBannerCallback());
+    Control()->canShowBanner = false;
+    EXPECT_TRUE(Control()->GetCanShowBanner());
+}
+
+// ------------------------------------------------------------------ rewarded videos
+
+using RewardedVideoTest = ShellFixture;
+
+TEST_F(RewardedVideoTest, NotReadyShowsTheMessageAndNeverCallsBack) {
+    Boot();
+    int called = 0;
+    Control()->ShowRewardedVideo("RVCoins", [&] { ++called; });
+    Frames(2);
+    EXPECT_EQ(UIControl::lastMessage, engine::Localization::Translate("PUBLIC_TEXT_VIDEOTIP"));
+    EXPECT_FALSE(UIControl::lastMessage.empty());
+    EXPECT_EQ(called, 0);
+    EXPECT_TRUE(standin::AnalyticsManager::Instance().events.empty());
+}
+
+TEST_F(RewardedVideoTest, WatchAtOnceFinishedOnlyAfterARewardAndBeforeTheCallback) {
+    Boot();
+    auto& ads = standin::AdSdk::Instance();
+    auto& events = standin::AnalyticsManager::Instance().events;
+    ads.videoReady = true;
+    std::vector<std::string> seenByCallback;
+    int called = 0;
+    auto cb = [&] {
+        ++called;
+        seenByCallback = events;
+    };
+
+    Control()->ShowRewardedVideo("RVRive", cb);
+    EXPECT_EQ(events, std::vector<std::string>{"RVRive:Watch"});
+    ads.FinishRewardedVideo(false);  // closed early: nothing
+    EXPECT_EQ(events, std::vector<std::string>{"RVRive:Watch"});
+    EXPECT_EQ(called, 0);
+
+    Control()->ShowRewardedVideo("RVRive", cb);
+    ads.FinishRewardedVideo(true);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"RVRive:Watch", "RVRive:Watch", "RVRive:Finished"}));
+    ASSERT_FALSE(seenByCallback.empty());
+    EXPECT_EQ(seenByCallback.back(), "RVRive:Finished");
+    EXPECT_TRUE(UIControl::lastMessage.empty());
+}
+
+// ------------------------------------------------------------------ openers
+
+using OpenerTest = ShellFixture;
+
+TEST_F(OpenerTest, DialogsOfLaterScreensAskForTheirResource) {
+    Boot();
+    UIControl::missingDialogs.clear();
+    UIControl* c = Control();
+    c->ShowUITipTarget(1);
+    c->ShowUITipCalendar();
+    c->ShowUITipChallengeMode(DateTime(2026, 3, 10));
+    c->ShowUITipDailyTask();
+    c->ShowUITipDailyInformation(DateTime(2026, 3, 10), 3);
+    c->ShowUITipJigsawAccount(2, true);
+    c->ShowUIJigSawLockTip();
+    const std::vector<std::string> expected = {"ItemDailyQuestTip",  "UITipCalendar",    "UITipDailyChallenge",
+                                               "UITipDailyTask",     "UIDailyInformation", "UIJigsawAccounts",
+                                               "UIJigsawLock"};
+    EXPECT_EQ(UIControl::missingDialogs, expected);
+}
+
+TEST_F(OpenerTest, ResultScreenOpensOnceOverTheGame) {
+    Boot();
+    if (!engine::Prefabs::Get("UIAccounts")) GTEST_SKIP() << "no result screen template in this build";
+    StartClassic();
+    Control()->ShowUIWin(-1, false);
+    Control()->ShowUIWin(-1, false);
+    Frames(2);
+    auto wins = app->scene().FindObjectsOfType<UIWin>(true);
+    EXPECT_EQ(wins.size(), 1u);
+    EXPECT_EQ(Control()->uiWin.Get(), wins.empty() ? nullptr : wins.front());
+}
+
+TEST_F(OpenerTest, TwoOptionRequestsOpenOneDialog) {
+    Boot();
+    if (!engine::Prefabs::Get("UIOptions")) GTEST_SKIP() << "no options template in this build";
+    Control()->ShowUITipOption();
+    Control()->ShowUITipOption();
+    Frames(2);
+    EXPECT_EQ(app->scene().FindObjectsOfType<UITipOption>(true).size(), 1u);
+}
+
+TEST_F(OpenerTest, SecondMessageReplacesTheFirst) {
+    Boot();
+    if (!engine::Prefabs::Get("UITipMessage")) GTEST_SKIP() << "no message template in this build";
+    Control()->ShowUITipMessage("first");
+    Frames(1);
+    Control()->ShowUITipMessage("second");
+    Frames(2);
+    auto tips = app->scene().FindObjectsOfType<UITipMessage>(true);
+    ASSERT_EQ(tips.size(), 1u);
+    EXPECT_EQ(tips.front()->message, "second");
+    // The top is the live tip, not the one that went.
+    EXPECT_EQ(CurrentTopDialog::Instance()->GetCurrentTopDialog(), tips.front());
+    // When it goes, the home screen under it is the top again.
+    tips.front()->Close(false);
+    Frames(2);
+    EXPECT_EQ(CurrentTopDialog::Instance()->GetCurrentTopDialog(), Home());
+}

@@ -1,0 +1,212 @@
+// The game screen: board areas and labels per mode, the score count-up, pause, the back key
+// and the save when the application goes to the background.
+#include <string>
+#include <vector>
+
+#include "ShellFixture.h"
+#include "board/SaveBox.h"
+#include "platform/engine/ui/Text.h"
+#include "rules/GameSudoku.h"
+#include "ui/CurrentTopDialog.h"
+#include "ui/TransformHelper.h"
+#include "ui/UIFloatDialog.h"
+#include "ui/AnimationController.h"
+#include "platform/engine/Prefab.h"
+
+namespace {
+
+engine::GameObject* Area(const char* name) {
+    for (auto& r : Game()->gosBoardContent)
+        if (r && r->name == name) return r.Get();
+    return nullptr;
+}
+
+int Label() { return std::stoi(Game()->textProgrss->text); }
+
+// A floating dialog over whatever is on top, as any opener makes one.
+UIFloatDialog* FloatOver() {
+    engine::GameObject* go = engine::GameObject::Create("TestFloat", Control()->floatCanvas->gameObject());
+    auto* d = go->AddComponent<UIFloatDialog>();
+    d->Show(false);
+    return d;
+}
+
+}  // namespace
+
+using UIGameTest = ShellFixture;
+
+TEST_F(UIGameTest, EachModeUsesItsBoardArea) {
+    Boot();
+    Game()->Show(false);
+    struct Case {
+        GameMode mode;
+        const char* area;
+        bool gifts;
+    };
+    for (Case c : {Case{GameMode::Classic, "Center", true}, Case{GameMode::ScoreChallenge, "Center", false},
+                   Case{GameMode::CollectChallenge, "Center1", false}, Case{GameMode::ClearChallenge, "Center1", false},
+                   Case{GameMode::JigsawLevel, "Center2", false}}) {
+        Game()->ActiveContent(c.mode);
+        for (const char* name : {"Center", "Center1", "Center2"})
+            EXPECT_EQ(Area(name)->activeSelf(), std::string(name) == c.area) << int(c.mode) << " " << name;
+        EXPECT_EQ(Game()->mainMap.Get(), TransformHelper::FindChild<MainMap>(Area(c.area), "ItemBoard"));
+        engine::GameObject* gifts = TransformHelper::FindChild(Area("Center"), "GiftBox");
+        if (std::string(c.area) == "Center")
+            for (const auto& child : gifts->children()) EXPECT_EQ(child->activeSelf(), c.gifts) << int(c.mode);
+        ASSERT_NE(Game()->textProgrss.Get(), nullptr);
+        EXPECT_TRUE(Game()->textProgrss->gameObject()->activeInHierarchy()) << int(c.mode);
+    }
+}
+
+TEST_F(UIGameTest, ClassicHandsTheAnimatorToTheHoldSlotAndShowsTheTrophyLabel) {
+    Boot();
+    StartClassic();
+    ASSERT_NE(Game()->mainMap->extraArea.Get(), nullptr);
+    EXPECT_EQ(Game()->mainMap->extraArea->animator.Get(), Game()->animator.Get());
+    engine::GameObject* trophy = nullptr;
+    for (auto& r : Game()->gosContentShow)
+        if (r && r->name == "Trophy") trophy = r.Get();
+    ASSERT_NE(trophy, nullptr);
+    EXPECT_TRUE(trophy->activeInHierarchy());
+    EXPECT_EQ(Round()->Tray()->size(), 3u);
+}
+
+TEST_F(UIGameTest, ScoreJumpCountsUpInEvenStepsToTheTrueScore) {
+    Boot();
+    StartClassic();
+    Round()->SetGameState(GameState::playing);
+    Round()->gameScore->SetCurrentScore(240);
+    std::vector<int> shown;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        const int v = Label();
+        if (shown.empty() ? v != 0 : v != shown.back()) shown.push_back(v);
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.size(), 48u);  // 240 / 5
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], int(5 * (i + 1)));
+    EXPECT_EQ(Round()->progressCount(), 240);
+    EXPECT_TRUE(Game()->canCheck || !Game()->IsCountingUp());
+}
+
+TEST_F(UIGameTest, NewScoreDuringACountUpEndsOnTheNewScoreWithoutGoingBack) {
+    Boot();
+    StartClassic();
+    Round()->SetGameState(GameState::playing);
+    Round()->gameScore->SetCurrentScore(240);
+    Seconds(0.4f);
+    const int midway = Label();
+    ASSERT_GT(midway, 0);
+    ASSERT_LT(midway, 240);
+    Round()->gameScore->SetCurrentScore(300);
+    int last = midway;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        EXPECT_GE(Label(), last);
+        last = Label();
+    }
+    EXPECT_EQ(Label(), 300);
+    EXPECT_EQ(Game()->DisplayedScore(), 300);
+    EXPECT_EQ(Round()->progressCount(), 300);
+    EXPECT_FALSE(Game()->IsCountingUp());
+}
+
+TEST_F(UIGameTest, SetPauseWithoutARoundDoesNothing) {
+    Boot();
+    ASSERT_EQ(Round(), nullptr);
+    Game()->SetPause(true);
+    Game()->OnBtnShowUITipShop();
+    EXPECT_EQ(Round(), nullptr);
+    StartClassic();
+    EXPECT_FALSE(Round()->GetPuase());
+}
+
+TEST_F(UIGameTest, PauseLastsAsLongAsTheDialogThatAskedForIt) {
+    Boot();
+    StartClassic();
+    Game()->OnBtnShowUITipOption();
+    Frames(1);
+    ZeltoView* top = CurrentTopDialog::Instance()->GetCurrentTopDialog();
+    const bool opened = top && top != Game();
+    if (engine::Prefabs::Get("UIPause")) ASSERT_TRUE(opened);
+    // Without a pause dialog nothing could ever lift a pause, so none is taken.
+    EXPECT_EQ(Round()->GetPuase(), opened);
+    if (!opened) return;
+    top->Close(false);  // any way of closing (here one without the dialog's own button)
+    Frames(3);
+    EXPECT_FALSE(Round()->GetPuase());
+}
+
+TEST_F(UIGameTest, BackKeyWithADialogOverTheGameDoesNothing) {
+    Boot();
+    StartClassic();
+    UIFloatDialog* over = FloatOver();
+    Frames(1);
+    UIControl::missingDialogs.clear();
+    Game()->BackKey();
+    Frames(1);
+    EXPECT_TRUE(UIControl::missingDialogs.empty());
+    EXPECT_EQ(CurrentTopDialog::Instance()->GetCurrentTopDialog(), over);
+    EXPECT_FALSE(Round()->GetPuase());
+
+    over->Close(false);
+    Frames(2);
+    Game()->BackKey();
+    Frames(1);
+    ZeltoView* top = CurrentTopDialog::Instance()->GetCurrentTopDialog();
+    const bool pauseOpened = top && top != Game();
+    const bool pauseAsked = !UIControl::missingDialogs.empty() && UIControl::missingDialogs.back() == "UIPause";
+    EXPECT_TRUE(pauseOpened || pauseAsked);
+}
+
+TEST_F(UIGameTest, BackgroundSavesOnlyAClassicRound) {
+    Boot();
+    const std::string before = engine::Prefs().GetString("SudokuLevel");
+    engine::Input::QueueApp({engine::AppEvent::Pause, true});
+    Frames(1);
+    EXPECT_EQ(engine::Prefs().GetString("SudokuLevel"), before);  // no round: nothing written
+
+    StartClassic();
+    Round()->SetGameState(GameState::playing);
+    Round()->gameScore->SetCurrentScore(77);
+    engine::Input::QueueApp({engine::AppEvent::Pause, true});
+    Frames(1);
+    auto saved = Stored("SudokuLevel");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["score"], 77);
+    EXPECT_EQ((*saved)["gameState"], int(GameState::playing));
+}
+
+TEST_F(UIGameTest, LeavingTheScreenSavesAPlayingRoundAndDropsIt) {
+    Boot();
+    StartClassic();
+    Round()->SetGameState(GameState::playing);
+    Round()->gameScore->SetCurrentScore(55);
+    Game()->Close(false);
+    Frames(1);
+    EXPECT_EQ(Round(), nullptr);
+    auto saved = Stored("SudokuLevel");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ((*saved)["score"], 55);
+}
+
+TEST_F(UIGameTest, PauseButtonWaitsForTheEndingEffects) {
+    Boot();
+    if (!engine::Prefabs::Get("UIPause")) GTEST_SKIP() << "no pause template in this build";
+    StartClassic();
+    Round()->SetGameState(GameState::complete);
+    Round()->DelLevelLogic.Clear();  // keep the ending itself out of this
+    engine::GameObject* fx = engine::GameObject::Create("TestEffect");
+    AnimationController::Instance()->AddAnimToList(fx, 1.0f);
+    ASSERT_TRUE(static_cast<GameSudoku*>(Round())->IsAnimsInPlaying());
+    Game()->OnBtnShowUITipOption();
+    Frames(1);
+    EXPECT_EQ(CurrentTopDialog::Instance()->GetCurrentTopDialog(), Game());
+    EXPECT_FALSE(Round()->GetPuase());
+    engine::GameObject::Destroy(fx);  // the effect is over
+    Frames(1);
+    Game()->OnBtnShowUITipOption();
+    Frames(1);
+    EXPECT_NE(CurrentTopDialog::Instance()->GetCurrentTopDialog(), Game());
+    EXPECT_TRUE(Round()->GetPuase());
+}
