@@ -1,5 +1,6 @@
 // Sound with SDL's dummy driver (as in CI): one log line at start, every call harmless,
 // and the clip cache and channel pool still do their work.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -39,7 +40,7 @@ void WriteWav(const fs::path& file, int samples) {
 
 class AudioTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / "nf_audio_test";
+    fs::path dir = fs::temp_directory_path() / ("nf_audio_test_" + std::to_string(::getpid()));
     std::vector<fs::path> roots = Resources::Roots();
     void SetUp() override {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -1,4 +1,5 @@
 // The DrawList executor on the offscreen software renderer, checked at a few pixels.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -259,7 +260,7 @@ TEST_F(TextTest, LabelCacheStaysUnderItsCap) {
 TEST_F(RendererTest, WritesAReadablePng) {
     list.commands.push_back(Quad({0, 0, 10, 10}, kRed));
     target.Draw(list);
-    auto dir = std::filesystem::temp_directory_path() / "nf_backend_png";
+    auto dir = std::filesystem::temp_directory_path() / ("nf_backend_png_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::string file = (dir / "sub" / "shot.png").string();
     ASSERT_TRUE(target.SavePng(file));

@@ -1,4 +1,5 @@
 // The input script driving a tiny scene through the headless runner, end to end.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +60,7 @@ class ScriptRunTest : public ::testing::Test {
 protected:
     App app;
     Recorder router;
-    fs::path dir = fs::temp_directory_path() / "nf_script_run";
+    fs::path dir = fs::temp_directory_path() / ("nf_script_run_" + std::to_string(::getpid()));
     int draws = 0;
 
     void SetUp() override {

@@ -155,6 +155,8 @@ TEST_F(PauseTest, EveryWayTheDialogGoesEndsThePauseOnce) {
             case ClosedWithoutAnimation: pause->Close(false); break;
             case Destroyed: GameObject::Destroy(pause->gameObject()); break;
         }
+        // As soon as the closing begins, not only once the dialog is gone.
+        if (c.way != Destroyed) EXPECT_FALSE(game.Paused());
         Frames(30);
         EXPECT_FALSE(alive);
         EXPECT_FALSE(game.Paused());

@@ -17,6 +17,7 @@
 #include "ui/TransformHelper.h"
 #include "ui/UISpritePool.h"
 #include "ui/UIWin.h"
+#include "services/Messenger.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/UITipMessage.h"
 #include "ui/UITipOption.h"
@@ -291,4 +292,18 @@ TEST_F(OpenerTest, SecondMessageReplacesTheFirst) {
     tips.front()->Close(false);
     Frames(2);
     EXPECT_EQ(CurrentTopDialog::Instance()->GetCurrentTopDialog(), Home());
+}
+
+TEST_F(StartupTest, ConfigurationReadyReadsThePredictionsOnce) {
+    Boot();
+    engine::LogCapture log;
+    Messenger::Broadcast(MessengerMessages::MESSAGE_ADCONFIG_READY);
+    EXPECT_TRUE(log.Contains("OnAdConfigReady"));
+    EXPECT_TRUE(log.Contains("willCompleteDailyChallenge:False"));
+    EXPECT_TRUE(log.Contains("willPlay30min:False"));
+    // Defaults are false until the remote services exist: no prediction events.
+    EXPECT_TRUE(standin::AnalyticsManager::Instance().events.empty());
+    int said = 0;
+    for (const auto& line : log.Lines()) said += line.text == "OnAdConfigReady";
+    EXPECT_EQ(said, 1);  // one control listens, however many scenes came before
 }
