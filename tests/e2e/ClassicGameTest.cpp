@@ -19,6 +19,7 @@
 #include "shell/ShellFixture.h"
 #include "ui/AnimationController.h"
 #include "ui/UIWin.h"
+#include "platform/engine/Localization.h"
 
 namespace {
 
@@ -213,6 +214,12 @@ TEST_F(ClassicGameTest, PlayLeaveContinueAndFinish) {
     EXPECT_EQ(Counts(Board()), board);
     EXPECT_EQ(TrayIds(), tray);
     Shot("4-continued");
+    engine::Localization::SetLanguage("Français");  // the longest new-best text
+    Game()->goBestScoreTag->SetActive(true);
+    Frames(1);
+    Shot("4-newbest-tag-fr");
+    Game()->goBestScoreTag->SetActive(false);
+    engine::Localization::SetLanguage("English");
 
     // --- a saved game on which nothing fits ends at once and shows the result
     Game()->Close(false);

@@ -11,6 +11,8 @@
 #include "ui/TransformHelper.h"
 #include "ui/UIFloatDialog.h"
 #include "ui/AnimationController.h"
+#include "ui/Localize.h"
+#include "platform/engine/Localization.h"
 #include "platform/engine/Prefab.h"
 
 namespace {
@@ -209,4 +211,23 @@ TEST_F(UIGameTest, PauseButtonWaitsForTheEndingEffects) {
     Frames(1);
     EXPECT_NE(CurrentTopDialog::Instance()->GetCurrentTopDialog(), Game());
     EXPECT_TRUE(Round()->GetPuase());
+}
+
+TEST_F(UIGameTest, GameScreenLabelsAreTranslatedAndFitInEveryLanguage) {
+    Boot();
+    StartClassic();
+    Game()->goBestScoreTag->SetActive(true);
+    const std::string before = engine::Localization::CurrentLanguage();
+    for (const std::string& language : engine::Localization::Languages()) {
+        ASSERT_TRUE(engine::Localization::SetLanguage(language));
+        Frames(1);
+        for (Localize* l : Game()->gameObject()->GetComponentsInChildren<Localize>()) {
+            engine::Text* t = l->gameObject()->GetComponent<engine::Text>();
+            ASSERT_NE(t, nullptr) << l->term;
+            EXPECT_EQ(t->text, engine::Localization::Translate(l->term)) << language;
+            EXPECT_NE(t->text, l->term) << language << ": " << l->term << " has no text";
+            EXPECT_LE(t->preferredWidth(), t->transform().rect().width) << language << ": " << t->text;
+        }
+    }
+    engine::Localization::SetLanguage(before);
 }
