@@ -2,13 +2,12 @@
 // One square of a piece. During a drag it remembers the board cell under it.
 #include <memory>
 
+#include "board/BlockMap.h"
 #include "board/Location.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
-
-class BlockMap;
 
 class Block : public engine::ComponentT<Block> {
 public:

@@ -1,11 +1,16 @@
 #include "shell/DemoScene.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "board/Block.h"
+#include "board/BlockContainer.h"
+#include "board/BlockMap.h"
+#include "board/BlockSounds.h"
+#include "board/BoardComponents.h"
+#include "board/DataBlockStyles.h"
+#include "board/MainMap.h"
+#include "board/SaveBox.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/GameObject.h"
@@ -16,37 +21,32 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
-#include "platform/engine/ui/Physics2D.h"
-#include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/engine/ui/Sprites.h"
 #include "platform/engine/ui/Text.h"
+#include "ui/CoroutineController.h"
+#include "ui/GameObjectPool.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kSize = 9;
-constexpr int kCellLayer = 9;
-constexpr float kCell = 144, kPitch = 144 + 7.8f;
-constexpr float kBoardScale = 0.68f;     // the board's cells on a 1080-wide canvas
-constexpr float kTrayScale = 56.0f / 144;  // pieces wait in the tray at block size 56
-constexpr float kLift = 230;             // a dragged piece floats above the finger
+// The board is drawn at this scale; the tray at the scale where a picked-up piece
+// (2.52 times its tray size) has the board's pitch, so its shadow lines up under it.
+constexpr float kBoardScale = 0.68f;
+constexpr float kPitch = BlockMap::kBlockMapSize + BlockMap::kBlockMapSpacing;
+constexpr float kTrayScale = kPitch * kBoardScale / (BlockContainer::kTrayBlockSize * BlockContainer::kPickedScaleLarger);
+constexpr int kTraySlots = 3;
 
 const char* const kColours[] = {"block_red_x144",  "block_orange_x144", "block_yellow_x144", "block_green_x144",
                                 "block_cyan_x144", "block_blue_x144",   "block_purple_x144", "block_pink_x144"};
 
-struct Shape {
-    int id;
-    std::vector<std::array<int, 2>> blocks;  // row, column; row 0 on top
+class DemoSounds : public BlockSounds {
+public:
+    void PlayInPlaceBlock() override { AudioDevice::Current().PlayEffect("mPlaceBlock"); }
+    void PlayInBackBlock() override { AudioDevice::Current().PlayEffect("mBackBlock"); }
+    void PlayInRotation() override { AudioDevice::Current().PlayEffect("mRotate"); }
 };
-const Shape kShapes[] = {
-    {1, {{0, 0}}},
-    {3, {{0, 0}, {0, 1}, {0, 2}}},
-    {5, {{0, 0}, {1, 0}, {2, 0}}},
-    {7, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
-    {9, {{0, 0}, {1, 0}, {1, 1}}},
-    {12, {{0, 1}, {1, 0}, {1, 1}, {1, 2}}},
-    {15, {{0, 0}, {1, 0}, {2, 0}, {2, 1}}},
-};
+DemoSounds gSounds;
 
 Image* AddImage(GameObject* obj, const std::string& sprite, Vec2 size) {
     auto* img = obj->AddComponent<Image>();
@@ -55,166 +55,227 @@ Image* AddImage(GameObject* obj, const std::string& sprite, Vec2 size) {
     return img;
 }
 
-// The 9x9 grid: empty cells show the two square colours, filled ones a block.
-class DemoBoard : public ComponentT<DemoBoard> {
+class DemoRound;
+
+// Sits on a piece's touch area and hands its pointer events to the round.
+class DemoPieceInput : public ComponentT<DemoPieceInput>, public IPointerDownHandler, public IDragHandler,
+                       public IPointerUpHandler {
 public:
-    static constexpr const char* kTypeName = "DemoBoard";
-    std::array<Image*, kSize * kSize> faces{};
-    std::array<bool, kSize * kSize> filled{};
-    std::vector<int> preview;
-    Text* counter = nullptr;
-    int placed = 0, cleared = 0;
-
-    static int IndexOf(const GameObject* cell) {
-        // Cells are named "BlockMap-<row>-<column>".
-        int r = 0, c = 0;
-        if (!cell || std::sscanf(cell->name.c_str(), "BlockMap-%d-%d", &r, &c) != 2) return -1;
-        return r * kSize + c;
-    }
-    void ClearPreview() {
-        for (int i : preview)
-            if (!filled[i]) faces[i]->gameObject()->SetActive(false);
-        preview.clear();
-    }
-    void Preview(const std::vector<int>& cells, const std::string& sprite) {
-        ClearPreview();
-        for (int i : cells) {
-            faces[i]->SetSprite(sprite);
-            faces[i]->SetColor({1, 1, 1, 0.35f});
-            faces[i]->gameObject()->SetActive(true);
-        }
-        preview = cells;
-    }
-    void Fill(const std::vector<int>& cells, const std::string& sprite) {
-        ClearPreview();
-        for (int i : cells) {
-            filled[i] = true;
-            faces[i]->SetSprite(sprite);
-            faces[i]->SetColor(Color::White());
-            faces[i]->gameObject()->SetActive(true);
-        }
-        ++placed;
-        ClearFullLines();
-        if (counter) counter->text = "Placed " + std::to_string(placed) + "   Cleared " + std::to_string(cleared);
-    }
-
-private:
-    void ClearFullLines() {
-        std::vector<int> gone;
-        auto full = [&](auto cellOf) {
-            for (int k = 0; k < kSize; ++k)
-                if (!filled[cellOf(k)]) return;
-            for (int k = 0; k < kSize; ++k) gone.push_back(cellOf(k));
-            ++cleared;
-        };
-        for (int r = 0; r < kSize; ++r) full([&](int k) { return r * kSize + k; });
-        for (int c = 0; c < kSize; ++c) full([&](int k) { return k * kSize + c; });
-        for (int s = 0; s < kSize; ++s)
-            full([&](int k) { return (s / 3 * 3 + k / 3) * kSize + s % 3 * 3 + k % 3; });
-        for (int i : gone) {
-            filled[i] = false;
-            faces[i]->gameObject()->SetActive(false);
-        }
-        if (!gone.empty()) AudioDevice::Current().PlayEffect("mCombos0");
-    }
+    static constexpr const char* kTypeName = "DemoPieceInput";
+    DemoRound* round = nullptr;
+    bool held = false;
+    BlockContainer* Piece() const { return gameObject()->GetComponentInParent<BlockContainer>(); }
+    void OnPointerDown(PointerEventData& e) override;
+    void OnDrag(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
 };
 
-// A piece in the tray: follows the pointer while held and fills the cells under its
-// blocks (found by the layer-9 hit test) when let go over free ones.
-class DemoPiece : public ComponentT<DemoPiece>, public IPointerDownHandler, public IPointerUpHandler,
-                  public IDragHandler {
+// A pared-down round for the demo: deals pieces, follows the drag, places, clears and
+// runs the fit test after every move.
+class DemoRound : public ComponentT<DemoRound> {
 public:
-    static constexpr const char* kTypeName = "DemoPiece";
-    DemoBoard* board = nullptr;
-    Vec2 home;
-    std::string sprite;
+    static constexpr const char* kTypeName = "DemoRound";
+    MainMap* map = nullptr;
+    SaveBox* saveBox = nullptr;
+    std::vector<GameObject*> slots;
+    std::vector<BlockContainer*> tray;
+    Text* counter = nullptr;
+    int placed = 0, lines = 0;
 
-    void OnPointerDown(PointerEventData& e) override {
-        transform().localScale = {kBoardScale, kBoardScale, 1};
-        Follow(e.position);
+    // Shape ids for the next deal; 0 draws one at random.
+    std::vector<int> nextDeal;
+
+    void Deal() {
+        tray.clear();
+        const auto& all = DataBlockStyles::Shared().GetAllStyles();
+        for (size_t s = 0; s < slots.size(); ++s) {
+            GameObject* slot = slots[s];
+            int wanted = s < nextDeal.size() ? nextDeal[s] : 0;
+            const BlockStyle* found = wanted ? DataBlockStyles::Shared().FindStyle(wanted, "demo deal") : nullptr;
+            const BlockStyle& style = found ? *found : all[Random::Range(0, static_cast<int>(all.size()))];
+            const std::string key = std::to_string(style.id);
+            BlockContainer* piece = nullptr;
+            if (GameObject* pooled = GameObjectPool::Instance()->FindGo(key)) {
+                piece = pooled->GetComponent<BlockContainer>();
+                piece->SetParent(slot, true);
+                piece->ShowSpawnAnim();
+            } else {
+                piece = BlockContainer::Create(slot);
+                if (!piece->Init(style)) continue;
+                GameObjectPool::Instance()->Add(key, piece->gameObject());
+            }
+            if (GameObject* touch = piece->triggerArea.Get(); touch && !touch->GetComponent<DemoPieceInput>())
+                touch->AddComponent<DemoPieceInput>()->round = this;
+            auto sprite = Sprites::Get(kColours[Random::Range(0, static_cast<int>(std::size(kColours)))]);
+            for (Block* b : piece->blocks) b->SetSprite(sprite);
+            piece->ShowRotationIcon(true);
+            tray.push_back(piece);
+        }
+        nextDeal.clear();
+        FitTest();
     }
-    void OnDrag(PointerEventData& e) override {
-        Follow(e.position);
-        auto cells = CellsUnder();
-        if (cells.empty()) board->ClearPreview();
-        else board->Preview(cells, sprite);
+
+    void FitTest() {
+        std::vector<BlockContainer*> waiting = tray;
+        if (BlockContainer* parked = Parked()) waiting.push_back(parked);
+        map->CheckAllContainersCanMatch(waiting);
+        bool any = false;
+        for (BlockContainer* p : waiting) any |= p->canPlace;
+        if (!waiting.empty() && !any) {
+            if (counter) counter->text = "No space - the board starts again";
+            CoroutineController::DoWaitToDo(1.5f, [this] { Restart(); });
+        }
     }
-    void OnPointerUp(PointerEventData& e) override {
-        Follow(e.position);
-        auto cells = CellsUnder();
-        transform().localScale = {kTrayScale, kTrayScale, 1};
-        transform().anchoredPosition = home;
-        if (cells.empty()) {
-            board->ClearPreview();
-            AudioDevice::Current().PlayEffect("mBackBlock");
+
+    BlockContainer* Parked() const {
+        if (!saveBox || !saveBox->extraLocation) return nullptr;
+        for (auto& ch : saveBox->extraLocation->children())
+            if (auto* p = ch->GetComponent<BlockContainer>(); p && ch->activeSelf()) return p;
+        return nullptr;
+    }
+
+    void Restart() {
+        for (auto& row : map->mapBlockList)
+            for (BlockMap* c : row) c->Init();
+        placed = lines = 0;
+        for (BlockContainer* p : tray) Recycle(p);
+        if (BlockContainer* parked = Parked()) {
+            parked->InOutExtraArea(false, saveBox);
+            Recycle(parked);
+        }
+        saveBox->Init();
+        Prefill();
+        Deal();
+        UpdateCounter();
+    }
+
+    // A board one dot away from clearing row 6 and column 4 at once (through an obstacle),
+    // where no row has room for the 1 by 5 piece dealt beside it, so that one shows greyed.
+    void Prefill() {
+        auto base = Sprites::Get("block_base_x144");
+        for (int c = 0; c < 9; ++c)
+            if (c != 4) Fill(6, c, 1, base);
+        for (int r = 0; r < 9; ++r)
+            if (r != 6) Fill(r, 4, 1, base);
+        Fill(6, 8, 3, base);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (r != 1 || c != 1) Fill(r, c, 1, base);
+        nextDeal = {1, 0, 5};
+    }
+
+    void Fill(int r, int c, int count, const std::shared_ptr<Sprite>& sprite) {
+        BlockMap* cell = map->mapBlockList[r][c];
+        cell->SetClearCount(count);
+        cell->SetImage(sprite);
+    }
+
+    void Recycle(BlockContainer* p) {
+        p->Reset();
+        GameObjectPool::Instance()->CollectObject(p->gameObject());
+        std::erase(tray, p);
+    }
+
+    void UpdateCounter() {
+        if (counter)
+            counter->text = "Placed " + std::to_string(placed) + "   Lines " + std::to_string(lines);
+    }
+
+    // --- drag, as the round's input does it
+    void Press(BlockContainer* p, Vec2 pos) {
+        p->UpdateTouchPos(pos, true);
+        p->ClickScale(true);
+        p->UpdateYOffset();
+        p->DragMove(pos);
+        Move(p, pos);
+    }
+    void Move(BlockContainer* p, Vec2 pos) {
+        p->UpdateTouchPos(pos, false);
+        p->DragMove(pos);
+        p->CheckInMoving();
+        p->MatchingByFirstBlock(*map);
+        map->CheckFullFilled(*p);
+        // The piece's own squares light up where their cells are about to clear.
+        for (size_t i = 0; i < p->blocks.size(); ++i) {
+            bool lit = false;
+            if (p->isMatch && i < p->matchingMapBlocks.size())
+                for (const auto& l : map->canClearList)
+                    lit = lit || std::find(l.begin(), l.end(), p->matchingMapBlocks[i]) != l.end();
+            lit ? p->blocks[i]->ShowHighLight() : p->blocks[i]->StopHighLight();
+        }
+    }
+    void Release(BlockContainer* p, Vec2 pos) {
+        p->UpdateTouchPos(pos, false);
+        p->CheckIsMoveOrRotate();
+        if (p->canRotate) {
+            // A tap turns the piece a quarter; it goes back to its place first.
+            p->MatchingAtCell(*map, nullptr);
+            map->CheckFullFilled(*p);
+            p->StopShowTipMatchImage();
+            p->SetScale(false, true);
+            p->GoBackOriginPosition();
+            p->ResetMovingState();
+            p->RotateInClockWise();
+            FitTest();
             return;
         }
-        board->Fill(cells, sprite);
-        AudioDevice::Current().PlayEffect("mPlaceBlock");
-        gameObject()->SetActive(false);
-        RefillWhenEmpty();
-    }
-
-private:
-    void Follow(Vec2 screen) {
-        RectTransform* tray = transform().parent();
-        transform().anchoredPosition = RectTransformUtility::ScreenToLocal(*tray, screen) + Vec2{0, kLift};
-    }
-    // The cells under every block, or none when a block is off the board or on a filled cell.
-    std::vector<int> CellsUnder() const {
-        std::vector<int> cells;
-        for (const auto& child : gameObject()->children()) {
-            BoxCollider2D* hit = Physics2D::OverlapPoint(child->transform().position().xy(), 1 << kCellLayer);
-            int i = hit ? DemoBoard::IndexOf(hit->gameObject()) : -1;
-            if (i < 0 || board->filled[i]) return {};
-            cells.push_back(i);
+        Move(p, pos);
+        p->StopShowTipMatchImage();
+        if (p->isMatch) {
+            p->Match();
+            ++placed;
+            std::erase(tray, p);
+            p->Reset();
+            GameObjectPool::Instance()->CollectObject(p->gameObject());
+            map->ClearBlocks();
+            lines += map->GetClearCount();
+            if (map->GetClearCount() > 0)
+                AudioDevice::Current().PlayEffect("mCombos" + std::to_string(std::min(7, map->GetClearCount() - 1)));
+            UpdateCounter();
+            if (tray.empty()) Deal();
+            else FitTest();
+            return;
         }
-        return cells;
+        p->SetScale(false, true);
+        if (p->canPlaceinExtraArea && p->blockArea == BlockArea::containerArea && saveBox->GetEmpty()) {
+            std::erase(tray, p);
+            p->MoveToTransferStation(saveBox->extraLocation.Get());
+            if (tray.empty()) Deal();
+            else FitTest();
+        } else {
+            p->GoBackOriginPosition();
+            for (Block* b : p->blocks) b->StopHighLight();
+        }
+        p->ResetMovingState();
     }
-    void RefillWhenEmpty();
 };
 
-void MakePiece(GameObject* tray, DemoBoard* board, int slot);
-
-void DemoPiece::RefillWhenEmpty() {
-    GameObject* tray = gameObject()->parent();
-    for (const auto& p : tray->children())
-        if (p->activeSelf()) return;
-    for (int s = 0; s < 3; ++s) MakePiece(tray, board, s);
-}
-
-void MakePiece(GameObject* tray, DemoBoard* board, int slot) {
-    const Shape& shape = kShapes[Random::Range(0, static_cast<int>(std::size(kShapes)))];
-    int rows = 0, cols = 0;
-    for (auto [r, c] : shape.blocks) {
-        rows = std::max(rows, r + 1);
-        cols = std::max(cols, c + 1);
+void DemoPieceInput::OnPointerDown(PointerEventData& e) {
+    if (auto* p = Piece()) {
+        held = true;
+        round->Press(p, e.position);
     }
-    GameObject* piece = GameObject::Create("BlockStyle" + std::to_string(shape.id), tray);
-    // An invisible hit area over the whole piece, so a press between blocks still takes it.
-    AddImage(piece, "", {cols * kPitch + 60, rows * kPitch + 60})->SetColor(Color::Clear());
-    auto* p = piece->AddComponent<DemoPiece>();
-    p->board = board;
-    p->home = {(slot - 1) * 330.0f, 0};
-    p->sprite = kColours[Random::Range(0, static_cast<int>(std::size(kColours)))];
-    piece->transform().anchoredPosition = p->home;
-    piece->transform().localScale = {kTrayScale, kTrayScale, 1};
-    for (size_t i = 0; i < shape.blocks.size(); ++i) {
-        auto [r, c] = shape.blocks[i];
-        GameObject* block = GameObject::Create("Block" + std::to_string(i), piece);
-        AddImage(block, p->sprite, {kCell, kCell})->raycastTarget = false;
-        block->transform().anchoredPosition = {(c - (cols - 1) * 0.5f) * kPitch, ((rows - 1) * 0.5f - r) * kPitch};
+}
+void DemoPieceInput::OnDrag(PointerEventData& e) {
+    if (auto* p = Piece(); p && held) round->Move(p, e.position);
+}
+void DemoPieceInput::OnPointerUp(PointerEventData& e) {
+    if (auto* p = Piece(); p && held) {
+        held = false;
+        round->Release(p, e.position);
     }
 }
 
 }  // namespace
 
 void BuildDemoScene(App& app) {
+    RegisterBoardComponents();
+    BlockSounds::Set(&gSounds);
+
     GameObject* canvasObj = GameObject::Create("Canvas");
     canvasObj->AddComponent<Canvas>();
     auto* scaler = canvasObj->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
-    // Narrower than 9:16 fits between width and height, otherwise the height decides.
     scaler->matchWidthOrHeight = static_cast<float>(Screen::width()) / Screen::height() < 0.5625f ? 0.5f : 1.0f;
 
     GameObject* bg = GameObject::Create("Background", canvasObj);
@@ -222,7 +283,7 @@ void BuildDemoScene(App& app) {
     bg->transform().Stretch();
 
     GameObject* title = GameObject::Create("Title", canvasObj);
-    title->transform().anchoredPosition = {0, 800};
+    title->transform().anchoredPosition = {0, 820};
     title->transform().sizeDelta = {1000, 120};
     auto* titleText = title->AddComponent<Text>();
     titleText->text = "Ninefold";
@@ -230,44 +291,65 @@ void BuildDemoScene(App& app) {
     titleText->bold = true;
 
     GameObject* counterObj = GameObject::Create("Counter", canvasObj);
-    counterObj->transform().anchoredPosition = {0, 690};
+    counterObj->transform().anchoredPosition = {0, 710};
     counterObj->transform().sizeDelta = {1000, 70};
     auto* counter = counterObj->AddComponent<Text>();
-    counter->text = "Drag a piece onto the board";
+    counter->text = "Drag a piece onto the board, tap it to turn it";
     counter->fontSize = 40;
     counter->SetColor({0.85f, 0.88f, 1, 1});
 
-    float boardSide = kSize * kPitch * kBoardScale + 40;
-    GameObject* boardObj = GameObject::Create("Board", canvasObj);
-    AddImage(boardObj, "board_panel", {boardSide, boardSide})->type = Image::Type::Sliced;
-    boardObj->transform().anchoredPosition = {0, 110};
-    auto* board = boardObj->AddComponent<DemoBoard>();
-    board->counter = counter;
-    GameObject* grid = GameObject::Create("ItemBoard", boardObj);
-    grid->transform().localScale = {kBoardScale, kBoardScale, 1};
-    for (int r = 0; r < kSize; ++r) {
-        for (int c = 0; c < kSize; ++c) {
-            GameObject* cell = GameObject::Create("BlockMap-" + std::to_string(r) + "-" + std::to_string(c), grid);
-            bool even = (r / 3 + c / 3) % 2 == 0;
-            AddImage(cell, even ? "block_bg_x144" : "block_bg2_x144", {kCell, kCell})->raycastTarget = false;
-            cell->transform().anchoredPosition = {(c - 4) * kPitch, (4 - r) * kPitch};
-            cell->layer = kCellLayer;
-            cell->AddComponent<BoxCollider2D>();
-            GameObject* face = GameObject::Create("Face", cell);
-            Image* img = AddImage(face, kColours[0], {kCell * 0.97f, kCell * 0.97f});
-            img->raycastTarget = false;
-            face->SetActive(false);
-            board->faces[r * kSize + c] = img;
-        }
-    }
+    // The board area: panel, then the board component on "ItemBoard", cells under "Map".
+    const float gridSide = 9 * kPitch - BlockMap::kBlockMapSpacing;
+    GameObject* center = GameObject::Create("Center", canvasObj);
+    AddImage(center, "board_panel", {gridSide * kBoardScale + 40, gridSide * kBoardScale + 40})->type =
+        Image::Type::Sliced;
+    center->GetComponent<Image>()->raycastTarget = false;
+    center->transform().anchoredPosition = {0, 130};
+    GameObject* itemBoard = GameObject::Create("ItemBoard", center);
+    itemBoard->transform().sizeDelta = {gridSide, gridSide};
+    itemBoard->transform().localScale = {kBoardScale, kBoardScale, 1};
+    GameObject* mapObj = GameObject::Create("Map", itemBoard);
+    mapObj->transform().sizeDelta = {gridSide, gridSide};
+    auto* map = itemBoard->AddComponent<MainMap>();
+    map->mapTransform = mapObj;
+    map->mapBgTransform = mapObj;
 
-    GameObject* tray = GameObject::Create("Tray", canvasObj);
-    tray->transform().anchoredPosition = {0, -640};
-    tray->transform().sizeDelta = {1000, 320};
-    for (int s = 0; s < 3; ++s) MakePiece(tray, board, s);
+    // Tray slots and the hold slot beside them.
+    GameObject* trayObj = GameObject::Create("Tray", canvasObj);
+    trayObj->transform().anchoredPosition = {-110, -660};
+    trayObj->transform().sizeDelta = {780, 300};
+    trayObj->transform().localScale = {1, 1, 1};
+    auto* round = canvasObj->AddComponent<DemoRound>();
+    round->map = map;
+    round->counter = counter;
+    for (int s = 0; s < kTraySlots; ++s) {
+        GameObject* slot = GameObject::Create("Slot" + std::to_string(s), trayObj);
+        slot->transform().anchoredPosition = {(s - 1) * 260.0f, 0};
+        slot->transform().sizeDelta = {260 / kTrayScale, 300 / kTrayScale};
+        slot->transform().localScale = {kTrayScale, kTrayScale, 1};
+        round->slots.push_back(slot);
+        map->spawnLocations.emplace_back(slot);
+    }
+    GameObject* boxObj = GameObject::Create("SaveBox", canvasObj);
+    AddImage(boxObj, "panel_slot", {230, 230})->type = Image::Type::Sliced;
+    boxObj->GetComponent<Image>()->raycastTarget = false;
+    boxObj->transform().anchoredPosition = {400, -660};
+    auto* box = boxObj->AddComponent<SaveBox>();
+    box->boxCollider2d = boxObj->AddComponent<BoxCollider2D>();
+    GameObject* extra = GameObject::Create("ExtraLocation", boxObj);
+    extra->transform().sizeDelta = {230 / kTrayScale, 230 / kTrayScale};
+    extra->transform().localScale = {kTrayScale * 0.85f, kTrayScale * 0.85f, 1};
+    box->extraLocation = extra;
+    map->extraArea = box;
+    round->saveBox = box;
 
     GameObject* events = GameObject::Create("EventSystem");
     events->AddComponent<EventSystem>();
     Canvas::ForceUpdateCanvases(&app.scene());
+
+    map->CreateMap(9, true);
+    box->Init();
+    round->Prefill();
+    round->Deal();
     AudioDevice::Current().PlayMusic("mBGM", true);
 }

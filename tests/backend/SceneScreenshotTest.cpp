@@ -13,6 +13,8 @@
 #include "platform/engine/ui/UIRenderer.h"
 #include "platform/headless/OffscreenTarget.h"
 #include "platform/headless/SceneDump.h"
+#include "board/Block.h"
+#include "board/BlockContainer.h"
 #include "shell/DemoScene.h"
 
 using namespace engine;
@@ -72,11 +74,13 @@ TEST(DemoScene, DraggingAPieceOntoTheBoardFillsCells) {
     Random::SetSeed(2);
     BuildDemoScene(app);
     app.Tick(1.0f / 60);
+    app.Run(30);  // the pieces slide up into the tray
     GameObject* tray = app.scene().Find("Tray");
     ASSERT_TRUE(tray);
     ASSERT_EQ(tray->childCount(), 3u);
-    GameObject* piece = tray->GetChild(1);
-    GameObject* cell = app.scene().Find("BlockMap-4-4");
+    // Each tray slot holds one piece; the board starts with a few blocks on it.
+    GameObject* piece = tray->GetChild(1)->GetComponentInChildren<BlockContainer>()->gameObject();
+    GameObject* cell = app.scene().Find("BlockMap-3-6");
     ASSERT_TRUE(cell);
     Vec2 from = SceneDump::ScreenRect(*piece).Center();
     Vec2 to = SceneDump::ScreenRect(*cell).Center();
@@ -86,7 +90,7 @@ TEST(DemoScene, DraggingAPieceOntoTheBoardFillsCells) {
     EXPECT_GT(lifted.y, from.y + 50) << "the held piece rises above the finger";
     // The piece floats above the finger: aim so that its first block ends over the cell.
     Vec2 lift = lifted - from;
-    Vec2 blockOffset = SceneDump::ScreenRect(*piece->GetChild(0)).Center() - lifted;
+    Vec2 blockOffset = SceneDump::ScreenRect(*piece->GetComponent<BlockContainer>()->firstBlock->gameObject()).Center() - lifted;
     Vec2 finger = to - lift - blockOffset;
     for (int i = 1; i <= 5; ++i) {
         Input::QueuePointer({PointerPhase::Move, 0, Vec2::Lerp(from, finger, i / 5.0f)});
@@ -95,13 +99,13 @@ TEST(DemoScene, DraggingAPieceOntoTheBoardFillsCells) {
     Input::QueuePointer({PointerPhase::Up, 0, finger});
     app.Tick(1.0f / 60);
     EXPECT_FALSE(piece->activeSelf()) << "a placed piece leaves the tray";
-    GameObject* face = cell->Find("Face");
+    GameObject* face = cell->Find("FaceParent/Face");
     ASSERT_TRUE(face);
     EXPECT_TRUE(face->activeSelf()) << "the cell under the piece's first block is filled";
-    EXPECT_FALSE(app.scene().Find("BlockMap-0-0")->Find("Face")->activeSelf());
+    EXPECT_FALSE(app.scene().Find("BlockMap-8-8")->Find("FaceParent/Face")->activeSelf());
 
     // A drop off the board sends the piece home.
-    GameObject* other = tray->GetChild(0);
+    GameObject* other = tray->GetChild(0)->GetComponentInChildren<BlockContainer>()->gameObject();
     Vec2 home = SceneDump::ScreenRect(*other).Center();
     Input::QueuePointer({PointerPhase::Down, 0, home});
     app.Tick(1.0f / 60);
