@@ -17,6 +17,8 @@
 #include "platform/engine/ui/BoxCollider2D.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Physics2D.h"
+#include "platform/engine/ui/Sprites.h"
+#include "ui/UISpritePool.h"
 
 using engine::GameObject;
 
@@ -101,6 +103,19 @@ void BlockContainer::GenerateBlock() {
             blocks.push_back(b);
         }
     if (!blocks.empty()) firstBlock = blocks.front();
+    PaintBlocks();
+}
+
+void BlockContainer::PaintBlocks() {
+    // Each shape has its own colour, so the tray reads at a glance; a turned piece keeps it.
+    static const char* const kColours[] = {"block_blue_x144",   "block_orange_x144", "block_green_x144",
+                                           "block_red_x144",    "block_purple_x144", "block_yellow_x144",
+                                           "block_cyan_x144",   "block_pink_x144"};
+    const char* name = kColours[(id > 0 ? id - 1 : 0) % 8];
+    auto sprite = UISpritePool::Instance().GetSpriteByName(name);
+    if (!sprite) sprite = engine::Sprites::Get(name);
+    if (!sprite) return;  // keep the template's picture
+    for (Block* b : blocks) b->SetSprite(sprite);
 }
 
 void BlockContainer::SetParent(GameObject* parent, bool resetScale) {

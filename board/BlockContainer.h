@@ -71,6 +71,8 @@ public:
     // False, with a logged error, for a style without a usable matrix: no piece is built.
     bool Init(const BlockStyle& blockStyle);
     virtual void GenerateBlock();
+    // Gives the squares the shape's colour.
+    void PaintBlocks();
     virtual void SetParent(engine::GameObject* parent, bool resetScale);
     virtual void ShowSpawnAnim();
     void SetTrigger(bool isOn);

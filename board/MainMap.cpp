@@ -12,6 +12,9 @@
 #include "board/SaveBox.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Sprites.h"
+#include "ui/UISpritePool.h"
 
 using engine::GameObject;
 
@@ -66,7 +69,23 @@ void MainMap::CreateMap(int32_t size, bool withSudoku) {
         }
         mapBlockList.push_back(std::move(row));
     }
-    if (withSudoku) InitSudokuList();
+    if (withSudoku) {
+        InitSudokuList();
+        ShadeSquares();
+    }
+}
+
+void MainMap::ShadeSquares() {
+    // Every other 3 by 3 square gets the lighter cell picture, so the squares read at a glance.
+    auto light = UISpritePool::Instance().GetSpriteByName("block_bg2_x144");
+    if (!light) light = engine::Sprites::Get("block_bg2_x144");
+    if (!light) return;
+    for (auto& row : mapBlockList)
+        for (BlockMap* cell : row) {
+            const Location& l = cell->location;
+            if ((l.rowIndex / 3 + l.cloumnIndex / 3) % 2 == 0) continue;
+            if (auto* img = cell->gameObject()->GetComponent<engine::Image>()) img->sprite = light;
+        }
 }
 
 void MainMap::CreateJigsawMap(int32_t size) {

@@ -88,6 +88,7 @@ public:
 
 private:
     void DestroyCells();
+    void ShadeSquares();
     void AppendHalves(const CellList& line, bool byColumn);
     std::mt19937 random_{std::random_device{}()};
     std::vector<engine::Ref<engine::Sequence>> running_;  // every clear still playing

@@ -38,6 +38,18 @@ bool Number(std::string_view tok, float& out) {
     return true;
 }
 
+// A row or column index: a whole number from 0 (the board's size is checked when it runs).
+bool Index(std::string_view tok, int& out) {
+    if (tok.empty() || tok.size() > 4) return false;
+    int v = 0;
+    for (char ch : tok) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    out = v;
+    return true;
+}
+
 // What follows a pointer command: "X Y" or "@Name" (the name may hold spaces).
 // Returns an empty string on success, else the complaint.
 std::string ParsePoint(std::string_view verb, std::string_view rest, bool optional, ScriptCommand& cmd) {
@@ -120,8 +132,23 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
             noArgs(ScriptCommand::Foreground);
         } else if (verb == "quit") {
             noArgs(ScriptCommand::Quit);
-        } else if (verb == "screenshot" || verb == "dump") {
-            cmd.kind = verb == "dump" ? ScriptCommand::Dump : ScriptCommand::Screenshot;
+        } else if (verb == "place") {
+            cmd.kind = ScriptCommand::Place;
+            auto toks = Split(rest);
+            if (toks.size() != 3) {
+                problem = rest.empty() ? "place needs SLOT ROW COL" : "place needs SLOT ROW COL, got '" + std::string(rest) + "'";
+            } else if (toks[0] != "0" && toks[0] != "1" && toks[0] != "2" && toks[0] != "hold") {
+                problem = "unknown tray slot '" + std::string(toks[0]) + "' (known: 0, 1, 2, hold)";
+            } else if (!Index(toks[1], cmd.row)) {
+                problem = "'" + std::string(toks[1]) + "' is not a row (a whole number from 0)";
+            } else if (!Index(toks[2], cmd.column)) {
+                problem = "'" + std::string(toks[2]) + "' is not a column (a whole number from 0)";
+            } else if (down) {
+                problem = "place while the pointer is already down (release it first)";
+            }
+            cmd.slot = toks.empty() ? std::string() : std::string(toks[0]);
+        } else if (verb == "screenshot" || verb == "dump" || verb == "state") {
+            cmd.kind = verb == "dump" ? ScriptCommand::Dump : verb == "state" ? ScriptCommand::State : ScriptCommand::Screenshot;
             cmd.path = std::string(rest);
             if (cmd.path.empty()) problem = std::string(verb) + " needs a file PATH";
         } else {

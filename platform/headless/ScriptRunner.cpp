@@ -1,15 +1,28 @@
 #include "platform/headless/ScriptRunner.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
+#include "platform/headless/GameProbe.h"
 #include "platform/headless/SceneDump.h"
 
 namespace engine {
 namespace {
 constexpr float kTimeEps = 1e-4f;
+
+bool WriteJson(const nlohmann::ordered_json& j, const std::string& path) {
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << j.dump(1) << '\n';
+    return static_cast<bool>(out);
+}
 }  // namespace
 
 ScriptRunner::ScriptRunner(InputScript script, Scene& scene, Hooks hooks)
@@ -32,8 +45,36 @@ std::optional<Vec2> ScriptRunner::Resolve(const ScriptCommand& cmd) {
     return SceneDump::ScreenRect(*obj).Center();
 }
 
+void ScriptRunner::PlaceStep() {
+    const ScriptCommand cmd = *placing_;
+    GameProbe* probe = GameProbe::Current();
+    std::string why;
+    if (placeFrame_ == kPlaceFrames - 1) {
+        placing_.reset();
+        Input::QueuePointer({PointerPhase::Up, 0, pointer_});
+        return;
+    }
+    // The piece keeps its offset from the finger, but a piece that is only lifted once the
+    // finger has moved (the rotation mode) shifts it: aim again at every step.
+    auto target = probe ? probe->DropPoint(cmd.row, cmd.column, pointer_, why) : std::nullopt;
+    if (!target) {
+        placing_.reset();
+        Input::QueuePointer({PointerPhase::Up, 0, pointer_});
+        Fail(cmd, why.empty() ? "place: no piece is held" : why);
+        return;
+    }
+    const int left = kPlaceMoves - placeFrame_ + 1;  // moves still to make, this one included
+    pointer_ = pointer_ + (*target - pointer_) * (1.0f / static_cast<float>(left));
+    ++placeFrame_;
+    Input::QueuePointer({PointerPhase::Move, 0, pointer_});
+}
+
 void ScriptRunner::BeginFrame(float dt) {
     if (finished_) return;
+    if (placing_) {
+        PlaceStep();
+        return;
+    }
     if (waitLeft_ > kTimeEps) {
         waitLeft_ -= dt;
         return;
@@ -76,8 +117,27 @@ void ScriptRunner::BeginFrame(float dt) {
                 Input::QueueApp({AppEvent::Pause, false});
                 Input::QueueApp({AppEvent::Focus, true});
                 return;
+            case ScriptCommand::Place: {
+                GameProbe* probe = GameProbe::Current();
+                if (!probe) {
+                    Fail(cmd, "place needs the game, and this run has none");
+                    return;
+                }
+                std::string why;
+                auto p = probe->PressPoint(cmd.slot, cmd.row, cmd.column, why);
+                if (!p) {
+                    Fail(cmd, why);
+                    return;
+                }
+                pointer_ = *p;
+                placing_ = cmd;
+                placeFrame_ = 1;
+                Input::QueuePointer({PointerPhase::Down, 0, pointer_});
+                return;
+            }
             case ScriptCommand::Screenshot:
             case ScriptCommand::Dump:
+            case ScriptCommand::State:
                 pending_ = cmd;
                 return;
         }
@@ -91,6 +151,12 @@ void ScriptRunner::EndFrame() {
     pending_.reset();
     if (cmd.kind == ScriptCommand::Dump) {
         if (!SceneDump::Write(scene_, cmd.path)) Fail(cmd, "cannot write dump '" + cmd.path + "'");
+        return;
+    }
+    if (cmd.kind == ScriptCommand::State) {
+        GameProbe* probe = GameProbe::Current();
+        if (!probe) Fail(cmd, "state needs the game, and this run has none");
+        else if (!WriteJson(probe->State(), cmd.path)) Fail(cmd, "cannot write state '" + cmd.path + "'");
         return;
     }
     if (!hooks_.screenshot) {

@@ -1,7 +1,8 @@
 #pragma once
 // Plays an InputScript into the frame loop. Each line takes one frame, except `wait`,
 // which takes its time in game seconds (60 frames a second in a headless run); input is
-// queued at the start of its frame, screenshots and dumps are taken at its end.
+// queued at the start of its frame, screenshots, dumps and states are taken at its end.
+// `place` takes kPlaceFrames frames: the press, the moves of the drag, the release.
 //
 //   runner.BeginFrame(dt);   // before App::Tick: queues this frame's input
 //   app.Tick(dt);            // the draw hook renders when runner.wantsFrame()
@@ -24,6 +25,10 @@ public:
         // Writes the frame just drawn; false when it could not.
         std::function<bool(const std::string& path)> screenshot;
     };
+    // One frame for the press, kPlaceMoves for the drag, one for the release.
+    static constexpr int kPlaceMoves = 8;
+    static constexpr int kPlaceFrames = kPlaceMoves + 2;
+
     ScriptRunner(InputScript script, Scene& scene, Hooks hooks);
 
     void BeginFrame(float dt);
@@ -42,6 +47,8 @@ private:
     void Fail(const ScriptCommand& cmd, const std::string& what);
     // Screen pixels (y up) of the command's point; nullopt (after Fail) for an unknown object.
     std::optional<Vec2> Resolve(const ScriptCommand& cmd);
+    // The next frame of a `place` under way.
+    void PlaceStep();
 
     InputScript script_;
     Scene& scene_;
@@ -50,6 +57,8 @@ private:
     float waitLeft_ = 0;
     Vec2 pointer_;
     std::optional<ScriptCommand> pending_;
+    std::optional<ScriptCommand> placing_;
+    int placeFrame_ = 0;  // frames of placing_ already run
     bool finished_ = false;
     bool quit_ = false;
     std::string error_;

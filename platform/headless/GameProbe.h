@@ -1,0 +1,39 @@
+#pragma once
+// What the input script asks of the game itself: where a tray piece is, where the finger
+// must go to bring it over a cell, and a snapshot of the game's state. The runner knows
+// nothing of the game; the game registers its probe at start-up.
+//
+//   static MyProbe probe;
+//   engine::GameProbe::Register(&probe);   // a run without one refuses `place` and `state`
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class GameProbe {
+public:
+    virtual ~GameProbe() = default;
+
+    // The screen point (pixels, y up) to press to pick up the piece in `slot` ("0", "1",
+    // "2" or "hold"), checking that (row, column) is a cell of the board. nullopt, with
+    // `error` saying why, when there is no such piece or cell.
+    virtual std::optional<Vec2> PressPoint(const std::string& slot, int row, int column, std::string& error) = 0;
+    // While a piece is held by the pointer at `pointer`: where the pointer must be for the
+    // piece's anchor square to come over the centre of (row, column). nullopt, with
+    // `error`, when no piece is held (the press did not pick one up).
+    virtual std::optional<Vec2> DropPoint(int row, int column, Vec2 pointer, std::string& error) = 0;
+    // What a test checks, as it stands now.
+    virtual nlohmann::ordered_json State() = 0;
+
+    static void Register(GameProbe* probe) { current_ = probe; }
+    static GameProbe* Current() { return current_; }
+
+private:
+    static inline GameProbe* current_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The game's answers to the input script's `place` and `state` (docs/script.md): where the
+// piece of a tray slot is, where the finger must go to bring its anchor square over a
+// cell, and a JSON snapshot of the screens, the board, the tray and the score.
+//
+//   static ScriptGameProbe probe;
+//   engine::GameProbe::Register(&probe);
+#include <optional>
+#include <string>
+
+#include "platform/headless/GameProbe.h"
+
+class BlockContainer;
+class GameLevelLogic;
+
+class ScriptGameProbe : public engine::GameProbe {
+public:
+    static constexpr int kHold = -1;  // the hold slot, as a slot number
+
+    std::optional<engine::Vec2> PressPoint(const std::string& slot, int row, int column, std::string& error) override;
+    std::optional<engine::Vec2> DropPoint(int row, int column, engine::Vec2 pointer, std::string& error) override;
+    nlohmann::ordered_json State() override;
+
+    // The round being played, or null.
+    static GameLevelLogic* Round();
+    // The piece waiting in tray position `slot` (0, 1, 2, or kHold for the hold slot).
+    static BlockContainer* PieceIn(int slot);
+    // The tray position of a waiting piece: 0, 1, 2, kHold, or -2 when it is in none.
+    static int SlotOf(const BlockContainer& piece);
+    // Where to press to pick the piece up (screen pixels, y up).
+    static engine::Vec2 PressPointOf(const BlockContainer& piece);
+    // The pointer position that brings the held piece's anchor square over (row, column),
+    // from the pointer's position now; nullopt when nothing is held or no such cell.
+    static std::optional<engine::Vec2> AimFor(int row, int column, engine::Vec2 pointer);
+};
