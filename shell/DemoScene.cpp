@@ -1,5 +1,7 @@
 #include "shell/DemoScene.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,45 +10,44 @@
 #include "board/BlockMap.h"
 #include "board/BlockSounds.h"
 #include "board/BoardComponents.h"
-#include "board/DataBlockStyles.h"
 #include "board/MainMap.h"
 #include "board/SaveBox.h"
+#include "levels/DataMapInfo.h"
 #include "platform/engine/App.h"
 #include "platform/engine/Audio.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/Tween.h"
 #include "platform/engine/ui/BoxCollider2D.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Sprites.h"
 #include "platform/engine/ui/Text.h"
-#include "ui/CoroutineController.h"
-#include "ui/GameObjectPool.h"
+#include "rules/BlockContainerSpawnManager.h"
+#include "rules/GameLevelLogic.h"
+#include "rules/RoundEffects.h"
+#include "rules/RoundRandom.h"
+#include "rules/RoundSounds.h"
+#include "rules/ScoreHistory.h"
 
 using namespace engine;
 
 namespace {
 
 // The board is drawn at this scale; the tray at the scale where a picked-up piece
-// (2.52 times its tray size) has the board's pitch, so its shadow lines up under it.
+// (2.4 times its tray size outside the classic game) has the board's pitch, so its
+// shadow lines up under it.
 constexpr float kBoardScale = 0.68f;
 constexpr float kPitch = BlockMap::kBlockMapSize + BlockMap::kBlockMapSpacing;
-constexpr float kTrayScale = kPitch * kBoardScale / (BlockContainer::kTrayBlockSize * BlockContainer::kPickedScaleLarger);
+constexpr float kTrayScale = kPitch * kBoardScale / (BlockContainer::kTrayBlockSize * BlockContainer::kPickedScale);
 constexpr int kTraySlots = 3;
 
 const char* const kColours[] = {"block_red_x144",  "block_orange_x144", "block_yellow_x144", "block_green_x144",
                                 "block_cyan_x144", "block_blue_x144",   "block_purple_x144", "block_pink_x144"};
-
-class DemoSounds : public BlockSounds {
-public:
-    void PlayInPlaceBlock() override { AudioDevice::Current().PlayEffect("mPlaceBlock"); }
-    void PlayInBackBlock() override { AudioDevice::Current().PlayEffect("mBackBlock"); }
-    void PlayInRotation() override { AudioDevice::Current().PlayEffect("mRotate"); }
-};
-DemoSounds gSounds;
 
 Image* AddImage(GameObject* obj, const std::string& sprite, Vec2 size) {
     auto* img = obj->AddComponent<Image>();
@@ -55,102 +56,103 @@ Image* AddImage(GameObject* obj, const std::string& sprite, Vec2 size) {
     return img;
 }
 
-class DemoRound;
-
-// Sits on a piece's touch area and hands its pointer events to the round.
-class DemoPieceInput : public ComponentT<DemoPieceInput>, public IPointerDownHandler, public IDragHandler,
-                       public IPointerUpHandler {
+class DemoSounds : public BlockSounds, public RoundSounds {
 public:
-    static constexpr const char* kTypeName = "DemoPieceInput";
-    DemoRound* round = nullptr;
-    bool held = false;
-    BlockContainer* Piece() const { return gameObject()->GetComponentInParent<BlockContainer>(); }
-    void OnPointerDown(PointerEventData& e) override;
-    void OnDrag(PointerEventData& e) override;
-    void OnPointerUp(PointerEventData& e) override;
+    void PlayInPlaceBlock() override { AudioDevice::Current().PlayEffect("mPlaceBlock"); }
+    void PlayInBackBlock() override { AudioDevice::Current().PlayEffect("mBackBlock"); }
+    void PlayInRotation() override { AudioDevice::Current().PlayEffect("mRotate"); }
+    void PlayInCombo() override { AudioDevice::Current().PlayEffect("mCombo"); }
+    void PlayInStrike(int clip) override { AudioDevice::Current().PlayEffect("mCombos" + std::to_string(clip)); }
+    int ComboClipCount() const override { return 8; }
 };
 
-// A pared-down round for the demo: deals pieces, follows the drag, places, clears and
-// runs the fit test after every move.
-class DemoRound : public ComponentT<DemoRound> {
+// Score numbers and combo banners as labels that float up and fade over the board.
+class DemoEffects : public RoundEffects {
 public:
-    static constexpr const char* kTypeName = "DemoRound";
-    MainMap* map = nullptr;
-    SaveBox* saveBox = nullptr;
-    std::vector<GameObject*> slots;
-    std::vector<BlockContainer*> tray;
+    GameObject* layer = nullptr;
+    void PlayScoreAnim(Vec3 position, int score) override { Float(position, "+" + std::to_string(score), 56); }
+    void PlayStrikeAnim(Vec3 position, int score) override { Float(position, "Good +" + std::to_string(score), 60); }
+    void PlayComBoAnim(int score, int comboCount) override {
+        Float(layer->transform().position(), "x" + std::to_string(comboCount) + "  +" + std::to_string(score), 84);
+    }
+
+private:
+    void Float(Vec3 world, const std::string& text, int size) {
+        GameObject* go = GameObject::Create("Effect", layer);
+        go->transform().sizeDelta = {700, 120};
+        auto* t = go->AddComponent<Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->bold = true;
+        t->raycastTarget = false;
+        t->SetColor({1, 0.92f, 0.45f, 1});
+        go->transform().SetPosition(world);
+        Sequence& s = Sequence::Create();
+        s.Append(Tween::LocalMoveY(go, go->transform().localPosition().y + 120, 1.0f));
+        s.Join(Tween::Fade(t, 0, 0.5f).SetDelay(0.5f));
+        s.AppendCallback([go] { GameObject::Destroy(go); });
+        s.SetLink(*go);
+    }
+};
+
+// The demo deals the "easy" mix of a new player.
+class NoHistory : public ScoreHistory {
+public:
+    bool HasTenRecords() const override { return false; }
+    std::vector<int> GetScoreRecords() const override { return {}; }
+};
+
+DemoSounds gSounds;
+DemoEffects gEffects;
+NoHistory gHistory;
+
+// The demo's round: the shared round rules with rotation mode on and nothing charged or
+// saved. A board where nothing fits says so and starts again.
+class DemoRound : public GameLevelLogic {
+public:
     Text* counter = nullptr;
-    int placed = 0, lines = 0;
+    int lines = 0;
+    bool ending = false;
 
-    // Shape ids for the next deal; 0 draws one at random.
-    std::vector<int> nextDeal;
-
-    void Deal() {
-        tray.clear();
-        const auto& all = DataBlockStyles::Shared().GetAllStyles();
-        for (size_t s = 0; s < slots.size(); ++s) {
-            GameObject* slot = slots[s];
-            int wanted = s < nextDeal.size() ? nextDeal[s] : 0;
-            const BlockStyle* found = wanted ? DataBlockStyles::Shared().FindStyle(wanted, "demo deal") : nullptr;
-            const BlockStyle& style = found ? *found : all[Random::Range(0, static_cast<int>(all.size()))];
-            const std::string key = std::to_string(style.id);
-            BlockContainer* piece = nullptr;
-            if (GameObject* pooled = GameObjectPool::Instance()->FindGo(key)) {
-                piece = pooled->GetComponent<BlockContainer>();
-                piece->SetParent(slot, true);
-                piece->ShowSpawnAnim();
-            } else {
-                piece = BlockContainer::Create(slot);
-                if (!piece->Init(style)) continue;
-                GameObjectPool::Instance()->Add(key, piece->gameObject());
-            }
-            if (GameObject* touch = piece->triggerArea.Get(); touch && !touch->GetComponent<DemoPieceInput>())
-                touch->AddComponent<DemoPieceInput>()->round = this;
-            auto sprite = Sprites::Get(kColours[Random::Range(0, static_cast<int>(std::size(kColours)))]);
-            for (Block* b : piece->blocks) b->SetSprite(sprite);
-            piece->ShowRotationIcon(true);
-            tray.push_back(piece);
-        }
-        nextDeal.clear();
-        FitTest();
+    explicit DemoRound(MainMap* map) {
+        InitMainMapData(map);
+        afterMatchGameCB = [this] {
+            if (MainMap* m = mainMap.Get()) lines += m->GetClearCount();
+        };
     }
-
-    void FitTest() {
-        std::vector<BlockContainer*> waiting = tray;
-        if (BlockContainer* parked = Parked()) waiting.push_back(parked);
-        map->CheckAllContainersCanMatch(waiting);
-        bool any = false;
-        for (BlockContainer* p : waiting) any |= p->canPlace;
-        if (!waiting.empty() && !any) {
-            if (counter) counter->text = "No space - the board starts again";
-            CoroutineController::DoWaitToDo(1.5f, [this] { Restart(); });
-        }
+    bool CheckGameOver() override { return GetOverState() && !ending; }
+    Routine DoInGameOver() override {
+        ending = true;
+        if (counter) counter->text = "No space - the board starts again";
+        AudioDevice::Current().PlayEffect("mGameOver");
+        co_await WaitSeconds(1.5f);
+        NewGame();
     }
+    void SaveData() override {}
+    void UseProp(BlockContainer*) override {}  // turning is free here
 
-    BlockContainer* Parked() const {
-        if (!saveBox || !saveBox->extraLocation) return nullptr;
-        for (auto& ch : saveBox->extraLocation->children())
-            if (auto* p = ch->GetComponent<BlockContainer>(); p && ch->activeSelf()) return p;
-        return nullptr;
-    }
-
-    void Restart() {
+    void NewGame() override {
+        InitGame();
+        gameMode = GameMode::Test;
+        gameState = GameState::start;
+        ending = false;
+        lines = 0;
+        MainMap* map = mainMap.Get();
         for (auto& row : map->mapBlockList)
             for (BlockMap* c : row) c->Init();
-        placed = lines = 0;
-        for (BlockContainer* p : tray) Recycle(p);
-        if (BlockContainer* parked = Parked()) {
-            parked->InOutExtraArea(false, saveBox);
-            Recycle(parked);
-        }
-        saveBox->Init();
         Prefill();
-        Deal();
-        UpdateCounter();
+        // The first tray: the dot that clears row 6 and column 4, any shape, and the 1 by 5
+        // piece that fits nowhere and shows greyed.
+        DataMapInfo first;
+        first.containersId = {1, RoundRandom::Range(1, 44), 5};
+        containerManager->LoadContainers(first, spawnLocationList, extraArea.Get());
+        SetRotationOn(true);
+        map->CheckAllContainersCanMatch(containerManager->GetExistContainers());
+        CheckIsNoSpace(containerManager->GetExistContainers());
     }
 
     // A board one dot away from clearing row 6 and column 4 at once (through an obstacle),
-    // where no row has room for the 1 by 5 piece dealt beside it, so that one shows greyed.
+    // where no row has room for the 1 by 5 piece.
     void Prefill() {
         auto base = Sprites::Get("block_base_x144");
         for (int c = 0; c < 9; ++c)
@@ -161,116 +163,62 @@ public:
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 if (r != 1 || c != 1) Fill(r, c, 1, base);
-        nextDeal = {1, 0, 5};
     }
-
     void Fill(int r, int c, int count, const std::shared_ptr<Sprite>& sprite) {
-        BlockMap* cell = map->mapBlockList[r][c];
+        BlockMap* cell = mainMap->mapBlockList[r][c];
         cell->SetClearCount(count);
         cell->SetImage(sprite);
     }
-
-    void Recycle(BlockContainer* p) {
-        p->Reset();
-        GameObjectPool::Instance()->CollectObject(p->gameObject());
-        std::erase(tray, p);
-    }
-
-    void UpdateCounter() {
-        if (counter)
-            counter->text = "Placed " + std::to_string(placed) + "   Lines " + std::to_string(lines);
-    }
-
-    // --- drag, as the round's input does it
-    void Press(BlockContainer* p, Vec2 pos) {
-        p->UpdateTouchPos(pos, true);
-        p->ClickScale(true);
-        p->UpdateYOffset();
-        p->DragMove(pos);
-        Move(p, pos);
-    }
-    void Move(BlockContainer* p, Vec2 pos) {
-        p->UpdateTouchPos(pos, false);
-        p->DragMove(pos);
-        p->CheckInMoving();
-        p->MatchingByFirstBlock(*map);
-        map->CheckFullFilled(*p);
-        // The piece's own squares light up where their cells are about to clear.
-        for (size_t i = 0; i < p->blocks.size(); ++i) {
-            bool lit = false;
-            if (p->isMatch && i < p->matchingMapBlocks.size())
-                for (const auto& l : map->canClearList)
-                    lit = lit || std::find(l.begin(), l.end(), p->matchingMapBlocks[i]) != l.end();
-            lit ? p->blocks[i]->ShowHighLight() : p->blocks[i]->StopHighLight();
-        }
-    }
-    void Release(BlockContainer* p, Vec2 pos) {
-        p->UpdateTouchPos(pos, false);
-        p->CheckIsMoveOrRotate();
-        if (p->canRotate) {
-            // A tap turns the piece a quarter; it goes back to its place first.
-            p->MatchingAtCell(*map, nullptr);
-            map->CheckFullFilled(*p);
-            p->StopShowTipMatchImage();
-            p->SetScale(false, true);
-            p->GoBackOriginPosition();
-            p->ResetMovingState();
-            p->RotateInClockWise();
-            FitTest();
-            return;
-        }
-        Move(p, pos);
-        p->StopShowTipMatchImage();
-        if (p->isMatch) {
-            p->Match();
-            ++placed;
-            std::erase(tray, p);
-            p->Reset();
-            GameObjectPool::Instance()->CollectObject(p->gameObject());
-            map->ClearBlocks();
-            lines += map->GetClearCount();
-            if (map->GetClearCount() > 0)
-                AudioDevice::Current().PlayEffect("mCombos" + std::to_string(std::min(7, map->GetClearCount() - 1)));
-            UpdateCounter();
-            if (tray.empty()) Deal();
-            else FitTest();
-            return;
-        }
-        p->SetScale(false, true);
-        if (p->canPlaceinExtraArea && p->blockArea == BlockArea::containerArea && saveBox->GetEmpty()) {
-            std::erase(tray, p);
-            p->MoveToTransferStation(saveBox->extraLocation.Get());
-            if (tray.empty()) Deal();
-            else FitTest();
-        } else {
-            p->GoBackOriginPosition();
-            for (Block* b : p->blocks) b->StopHighLight();
-        }
-        p->ResetMovingState();
-    }
 };
 
-void DemoPieceInput::OnPointerDown(PointerEventData& e) {
-    if (auto* p = Piece()) {
-        held = true;
-        round->Press(p, e.position);
+// Hands every pointer event under the canvas to the round and runs its per-frame step and
+// ending, as the game screen does. New pieces get a colour of their own.
+class DemoRoundDriver : public ComponentT<DemoRoundDriver>, public IPointerDownHandler, public IPointerUpHandler,
+                        public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+public:
+    static constexpr const char* kTypeName = "DemoRoundDriver";
+    std::shared_ptr<DemoRound> round;
+
+    void OnPointerDown(PointerEventData& e) override { round->OnPointerDown(e); }
+    void OnPointerUp(PointerEventData& e) override { round->OnPointerUp(e); }
+    void OnBeginDrag(PointerEventData& e) override { round->OnBeginDrag(e); }
+    void OnDrag(PointerEventData& e) override { round->OnDrag(e); }
+    void OnEndDrag(PointerEventData& e) override { round->OnEndDrag(e); }
+
+protected:
+    void LateUpdate() override {
+        if (!round) return;
+        const GameState s = round->gameState;
+        if (s == GameState::playing || s == GameState::complete) round->Update();
+        if (auto* tray = round->Tray()) {
+            // A piece that was not in the tray last frame has just been dealt.
+            for (BlockContainer* p : *tray)
+                if (std::find(last_.begin(), last_.end(), p) == last_.end()) Colour(p);
+            last_ = *tray;
+        }
+        if (round->counter && !round->ending)
+            round->counter->text = "Score " + std::to_string(round->GetCurrentScore()) + "   Lines " +
+                                   std::to_string(round->lines);
+        if (round->CheckGameOver()) round->StartRoundRoutine(round->DoInGameOver());
     }
-}
-void DemoPieceInput::OnDrag(PointerEventData& e) {
-    if (auto* p = Piece(); p && held) round->Move(p, e.position);
-}
-void DemoPieceInput::OnPointerUp(PointerEventData& e) {
-    if (auto* p = Piece(); p && held) {
-        held = false;
-        round->Release(p, e.position);
+    void OnDestroy() override {
+        if (round) round->QuitGame();
     }
-}
+
+private:
+    static void Colour(BlockContainer* p) {
+        auto sprite = Sprites::Get(kColours[RoundRandom::Range(0, static_cast<int>(std::size(kColours)))]);
+        for (Block* b : p->blocks) b->SetSprite(sprite);
+    }
+    std::vector<BlockContainer*> last_;  // compared by address only
+};
 
 }  // namespace
 
 void BuildDemoScene(App& app) {
     RegisterBoardComponents();
     BlockSounds::Set(&gSounds);
+    RoundSounds::Set(&gSounds);
 
     GameObject* canvasObj = GameObject::Create("Canvas");
     canvasObj->AddComponent<Canvas>();
@@ -319,15 +267,11 @@ void BuildDemoScene(App& app) {
     trayObj->transform().anchoredPosition = {-110, -660};
     trayObj->transform().sizeDelta = {780, 300};
     trayObj->transform().localScale = {1, 1, 1};
-    auto* round = canvasObj->AddComponent<DemoRound>();
-    round->map = map;
-    round->counter = counter;
     for (int s = 0; s < kTraySlots; ++s) {
         GameObject* slot = GameObject::Create("Slot" + std::to_string(s), trayObj);
         slot->transform().anchoredPosition = {(s - 1) * 260.0f, 0};
         slot->transform().sizeDelta = {260 / kTrayScale, 300 / kTrayScale};
         slot->transform().localScale = {kTrayScale, kTrayScale, 1};
-        round->slots.push_back(slot);
         map->spawnLocations.emplace_back(slot);
     }
     GameObject* boxObj = GameObject::Create("SaveBox", canvasObj);
@@ -341,15 +285,40 @@ void BuildDemoScene(App& app) {
     extra->transform().localScale = {kTrayScale * 0.85f, kTrayScale * 0.85f, 1};
     box->extraLocation = extra;
     map->extraArea = box;
-    round->saveBox = box;
 
     GameObject* events = GameObject::Create("EventSystem");
     events->AddComponent<EventSystem>();
     Canvas::ForceUpdateCanvases(&app.scene());
 
     map->CreateMap(9, true);
-    box->Init();
-    round->Prefill();
-    round->Deal();
+
+    // Effects float over the board.
+    GameObject* fx = GameObject::Create("Effects", canvasObj);
+    fx->transform().sizeDelta = {0, 0};
+    fx->transform().anchoredPosition = center->transform().anchoredPosition;
+    gEffects.layer = fx;
+    RoundEffects::Set(&gEffects);
+
+    // Refresh: a new tray by free space, free of charge here.
+    GameObject* refreshObj = GameObject::Create("BtnRefresh", canvasObj);
+    AddImage(refreshObj, "btn_round_orange", {130, 130});
+    refreshObj->transform().anchoredPosition = {430, 820};
+    GameObject* refreshIcon = GameObject::Create("Icon", refreshObj);
+    AddImage(refreshIcon, "icon_shuffle", {80, 80})->raycastTarget = false;
+
+    auto& spawner = BlockContainerSpawnManager::Instance();
+    spawner.Init();
+    spawner.SetScoreHistory(&gHistory);
+    spawner.NewContainerWeight();
+    auto round = std::make_shared<DemoRound>(map);
+    round->counter = counter;
+    std::weak_ptr<DemoRound> weak = round;
+    refreshObj->AddComponent<Button>()->onClick.AddListener([weak] {
+        auto r = weak.lock();
+        if (!r || r->GetPuase() || r->GetOverState()) return;
+        if (r->ReloadContainerList(nullptr, 2)) AudioDevice::Current().PlayEffect("mRefresh");
+    });
+    canvasObj->AddComponent<DemoRoundDriver>()->round = round;
+    round->NewGame();
     AudioDevice::Current().PlayMusic("mBGM", true);
 }

@@ -1,9 +1,11 @@
 // Entry point of the game executable.
 //
 //   ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]
-//            [--size WxH] [--demo] [--stats] [--render]
+//            [--size WxH] [--demo] [--stats] [--render] [--bot N]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 
@@ -15,18 +17,24 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/UIRenderer.h"
+#include "platform/headless/FrameStats.h"
+#include "platform/headless/GameProbe.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/RunOptions.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
+#include "platform/engine/Scene.h"
+#include "rules/GameLevelLogic.h"
+#include "shell/ClassicBot.h"
 #include "shell/DemoScene.h"
 #include "shell/GameScene.h"
+#include "shell/ScriptGameProbe.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]\n"
-    "                [--size WxH] [--demo] [--stats] [--render]\n"
+    "                [--size WxH] [--demo] [--stats] [--render] [--bot N]\n"
     "  --headless     no window: fixed 1/60 s steps, screenshots drawn offscreen\n"
     "  --frames N     stop after N frames (headless default 60 without a script)\n"
     "  --script FILE  drive the game from an input script (docs/script.md)\n"
@@ -35,7 +43,9 @@ const char kUsage[] =
     "  --size WxH     screen size in pixels (default 540x960)\n"
     "  --demo         the demo board instead of the game (which starts on the home screen)\n"
     "  --stats        print frame times and memory at the end\n"
-    "  --render       headless: draw every frame, not only screenshots\n";
+    "  --render       headless: draw every frame, not only screenshots\n"
+    "  --bot N        headless: a seeded bot plays N whole classic games, then resident\n"
+    "                 memory after start-up and after the games is printed\n";
 
 bool ParseInt(const char* text, long long& out) {
     char* end = nullptr;
@@ -43,11 +53,59 @@ bool ParseInt(const char* text, long long& out) {
     return *text && end && *end == '\0';
 }
 
+// The memory check: the bot plays through the headless runner, and the resident memory is
+// noted after start-up, after the first game (pools and caches are full by then) and at
+// the end, with the number of live objects (a leak of objects shows there first).
+void AttachBot(engine::App& app, engine::RunOptions& options, ClassicBot& bot, int games) {
+    struct Figures {
+        long startKiB = 0, firstGameKiB = 0, peakKiB = 0;
+        size_t startObjects = 0, firstGameObjects = 0;
+        int frames = 0;
+    };
+    auto figures = std::make_shared<Figures>();
+    auto note = [&app, figures](int game) {
+        const long kib = engine::FrameStats::ResidentKiB();
+        const size_t objects = app.scene().ObjectCount();
+        figures->peakKiB = std::max(figures->peakKiB, kib);
+        if (game == 1) {
+            figures->firstGameKiB = kib;
+            figures->firstGameObjects = objects;
+        }
+        GameLevelLogic* round = ScriptGameProbe::Round();
+        std::printf("bot: game %d over at frame %d, score %d: RSS %ld KiB, %zu objects\n", game, figures->frames,
+                    round ? round->GetCurrentScore() : 0, kib, objects);
+        std::fflush(stdout);
+    };
+    bot.onGameEnd = note;
+    options.beforeFrame = [&app, &bot, figures, games](int frame) {
+        figures->frames = frame;
+        if (frame == 1) {
+            figures->startKiB = engine::FrameStats::ResidentKiB();
+            figures->startObjects = app.scene().ObjectCount();
+            std::printf("bot: after start-up RSS %ld KiB, %zu objects\n", figures->startKiB, figures->startObjects);
+        }
+        if (bot.Step(1.0f / 60.0f)) return true;
+        const long endKiB = engine::FrameStats::ResidentKiB();
+        std::printf("bot: %d of %d games, %d pieces placed in %d frames%s\n", bot.gamesFinished(), games,
+                    bot.piecesPlaced(), frame, bot.stalled() ? " (stalled)" : "");
+        std::printf("bot: RSS after start-up %ld KiB, after game 1 %ld KiB, after game %d %ld KiB (%+ld KiB since game 1), "
+                    "peak %ld KiB\n",
+                    figures->startKiB, figures->firstGameKiB, bot.gamesFinished(), endKiB, endKiB - figures->firstGameKiB,
+                    std::max(figures->peakKiB, endKiB));
+        std::printf("bot: objects after start-up %zu, after game 1 %zu, at end %zu\n", figures->startObjects,
+                    figures->firstGameObjects, app.scene().ObjectCount());
+        std::fflush(stdout);
+        return false;
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::RunOptions options;
     bool headless = false, demo = false;
+    int botGames = 0;
+    uint64_t seed = 1;
     std::string scriptPath;
     auto fail = [](const std::string& what) {
         std::fprintf(stderr, "ninefold: %s\n%s", what.c_str(), kUsage);
@@ -75,7 +133,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             const char* v = value();
             if (!v || !ParseInt(v, n)) return fail("--seed needs a whole number");
-            engine::Random::SetSeed(static_cast<uint64_t>(n));
+            seed = static_cast<uint64_t>(n);
+            engine::Random::SetSeed(seed);
+        } else if (arg == "--bot") {
+            const char* v = value();
+            if (!v || !ParseInt(v, n) || n < 1 || n > 100000) return fail("--bot needs a number of games >= 1");
+            botGames = static_cast<int>(n);
+            headless = true;
         } else if (arg == "--script") {
             const char* v = value();
             if (!v) return fail("--script needs a FILE");
@@ -97,6 +161,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (botGames > 0 && (demo || !scriptPath.empty())) return fail("--bot plays the game itself: no --demo or --script");
+
     // The whole script is checked before anything runs.
     if (!scriptPath.empty()) {
         engine::InputScript script;
@@ -113,11 +179,18 @@ int main(int argc, char** argv) {
     // No sound device in a headless run: the dummy driver keeps loading and playing harmless.
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::SdlAudio audio;
+    // The input script's `place` and `state` ask the game through its probe.
+    static ScriptGameProbe probe;
     if (demo) BuildDemoScene(app);
     else if (!BuildGameScene(app)) return 1;
+    else engine::GameProbe::Register(&probe);
+    ClassicBot bot(static_cast<uint32_t>(seed), botGames);
+    if (botGames > 0) AttachBot(app, options, bot, botGames);
     options.buildFrame = [](engine::Scene& scene, engine::DrawList& list) { engine::UIRenderer::Build(scene, list); };
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);
+    engine::GameProbe::Register(nullptr);
+    if (rc == 0 && bot.stalled()) rc = 1;
     if (rc == 0) engine::Log::Info("Ran " + std::string(headless ? "headless" : "windowed") + ", exit 0");
     return rc;
 }

@@ -39,7 +39,7 @@ int HeadlessRunner::Run(App& app, const RunOptions& options) {
     });
 
     int frames = options.frames;
-    if (frames < 0 && !script) frames = 60;
+    if (frames < 0 && !script && !options.beforeFrame) frames = 60;
     FrameStats stats;
     long rssStart = 0;
     int rc = 0;
@@ -50,6 +50,7 @@ int HeadlessRunner::Run(App& app, const RunOptions& options) {
             script->BeginFrame(kDt);
             if (script->finished()) break;
         }
+        if (options.beforeFrame && !options.beforeFrame(done)) break;
         auto t0 = Clock::now();
         app.Tick(kDt);
         stats.Add(std::chrono::duration<double>(Clock::now() - t0).count());

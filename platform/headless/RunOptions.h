@@ -11,12 +11,17 @@ namespace engine {
 class Scene;
 
 struct RunOptions {
-    int frames = -1;          // -1: until the script ends (headless: 60 without a script) or the window closes
+    int frames = -1;          // -1: until the script ends (headless: 60 without a script or
+                              // beforeFrame) or the window closes
     int width = 540;          // headless screen / initial window size in pixels
     int height = 960;
     bool stats = false;       // print frame times and memory at the end
     bool renderAlways = false;  // headless: draw every frame, not only those with a screenshot
     std::optional<InputScript> script;
+    // Headless: called before each frame's update with the frame's number (0 first); it may
+    // queue input. Returning false ends the run before that frame. A player that is not a
+    // script (the memory check's bot) drives the game through it.
+    std::function<bool(int frame)> beforeFrame;
     // Turns the scene into what a frame draws (the UI renderer).
     std::function<void(Scene&, DrawList&)> buildFrame;
 };

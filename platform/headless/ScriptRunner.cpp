@@ -59,7 +59,6 @@ void ScriptRunner::PlaceStep() {
     auto target = probe ? probe->DropPoint(cmd.row, cmd.column, pointer_, why) : std::nullopt;
     if (!target) {
         placing_.reset();
-        Input::QueuePointer({PointerPhase::Up, 0, pointer_});
         Fail(cmd, why.empty() ? "place: no piece is held" : why);
         return;
     }

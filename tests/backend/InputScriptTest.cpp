@@ -23,11 +23,14 @@ TEST(InputScriptParse, EveryCommandWithItsArguments) {
         "foreground\n"
         "screenshot out/shot 1.png\n"
         "dump tree.json\r\n"
+        "place 2 0 8\n"
+        "place hold 4 3   # the held piece\n"
+        "state out/state 1.json\n"
         "quit\n";
     InputScript s;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(text, "t.txt", s, error)) << error;
-    ASSERT_EQ(s.commands.size(), 13u);
+    ASSERT_EQ(s.commands.size(), 16u);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, ScriptCommand::Press);
     EXPECT_EQ(c[0].line, 3);
@@ -52,8 +55,17 @@ TEST(InputScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(c[10].path, "out/shot 1.png");
     EXPECT_EQ(c[11].kind, ScriptCommand::Dump);
     EXPECT_EQ(c[11].path, "tree.json");
-    EXPECT_EQ(c[12].kind, ScriptCommand::Quit);
-    EXPECT_EQ(c[12].line, 15);
+    EXPECT_EQ(c[12].kind, ScriptCommand::Place);
+    EXPECT_EQ(c[12].slot, "2");
+    EXPECT_EQ(c[12].row, 0);
+    EXPECT_EQ(c[12].column, 8);
+    EXPECT_EQ(c[13].slot, "hold");
+    EXPECT_EQ(c[13].row, 4);
+    EXPECT_EQ(c[13].column, 3);
+    EXPECT_EQ(c[14].kind, ScriptCommand::State);
+    EXPECT_EQ(c[14].path, "out/state 1.json");
+    EXPECT_EQ(c[15].kind, ScriptCommand::Quit);
+    EXPECT_EQ(c[15].line, 18);
 }
 
 TEST(InputScriptParse, EmptyScriptIsValid) {
@@ -93,6 +105,18 @@ TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
         {"quit 0", "script s.txt:1: quit takes no argument, got '0'"},
         {"screenshot", "script s.txt:1: screenshot needs a file PATH"},
         {"dump   # no path", "script s.txt:1: dump needs a file PATH"},
+        {"state", "script s.txt:1: state needs a file PATH"},
+        {"place", "script s.txt:1: place needs SLOT ROW COL"},
+        {"place 0 1", "script s.txt:1: place needs SLOT ROW COL, got '0 1'"},
+        {"place 0 1 2 3", "script s.txt:1: place needs SLOT ROW COL, got '0 1 2 3'"},
+        {"place 3 1 2", "script s.txt:1: unknown tray slot '3' (known: 0, 1, 2, hold)"},
+        {"place Hold 1 2", "script s.txt:1: unknown tray slot 'Hold' (known: 0, 1, 2, hold)"},
+        {"place 0 -1 2", "script s.txt:1: '-1' is not a row (a whole number from 0)"},
+        {"place 0 1.5 2", "script s.txt:1: '1.5' is not a row (a whole number from 0)"},
+        {"place 0 1 x", "script s.txt:1: 'x' is not a column (a whole number from 0)"},
+        {"place 0 1 99999", "script s.txt:1: '99999' is not a column (a whole number from 0)"},
+        {"press 1 2\nplace 0 1 2", "script s.txt:2: place while the pointer is already down (release it first)"},
+        {"place 0 1 2\nrelease", "script s.txt:2: release without a press before it"},
     };
     for (const auto& c : cases) {
         InputScript s;

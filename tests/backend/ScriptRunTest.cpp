@@ -15,8 +15,10 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/headless/GameProbe.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/InputScript.h"
+#include "platform/headless/ScriptRunner.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -182,6 +184,105 @@ TEST_F(ScriptRunTest, UnwritableScreenshotFailsTheRun) {
     int rc = Run("screenshot " + (blocker / "a.png").string() + "\n");
     EXPECT_EQ(rc, 1);
     EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "script run.txt:1: cannot write screenshot"));
+}
+
+// A game with one piece in slot 1 at (10, 150) that hangs 30 pixels above the finger; the
+// cell (r, c) of its 9 x 9 board is at (r, c) * 5 + (20, 20), y up.
+class FakeProbe : public GameProbe {
+public:
+    int states = 0;
+    std::optional<Vec2> PressPoint(const std::string& slot, int row, int column, std::string& error) override {
+        if (slot != "1") error = "place: tray slot " + slot + " is empty";
+        else if (row > 8 || column > 8) error = "place: off the board";
+        else return Vec2{10, 150};
+        return std::nullopt;
+    }
+    std::optional<Vec2> DropPoint(int row, int column, Vec2 pointer, std::string& error) override {
+        if (row == 0 && column == 0) {  // stands for a press that picked nothing up
+            error = "place: nothing held";
+            return std::nullopt;
+        }
+        const Vec2 anchor = pointer + Vec2{0, 30};
+        return pointer + (Vec2{20.0f + column * 5, 20.0f + row * 5} - anchor);
+    }
+    nlohmann::ordered_json State() override { return {{"calls", ++states}, {"frame", Time::frameCount()}}; }
+};
+
+class ProbeRunTest : public ScriptRunTest {
+protected:
+    FakeProbe probe;
+    void SetUp() override {
+        ScriptRunTest::SetUp();
+        GameProbe::Register(&probe);
+    }
+    void TearDown() override {
+        GameProbe::Register(nullptr);
+        ScriptRunTest::TearDown();
+    }
+};
+
+TEST_F(ProbeRunTest, PlacePressesDragsOverFramesAndReleasesOnTheCell) {
+    EXPECT_EQ(Run("place 1 2 4\nkey back\n"), 0);
+    auto& s = router.seen;
+    ASSERT_EQ(s.size(), size_t(ScriptRunner::kPlaceFrames + 1));
+    EXPECT_EQ(s[0].what, "down");
+    EXPECT_EQ(s[0].at, Vec2(10, 150));
+    const Vec2 aim{40, 0};  // the finger under cell (2, 4): (40, 30) less the 30 pixels
+    float last = 1e9f;
+    for (int i = 1; i <= ScriptRunner::kPlaceMoves; ++i) {
+        EXPECT_EQ(s[i].what, "move") << i;
+        EXPECT_EQ(s[i].frame, uint64_t(i + 1)) << "one move a frame, like a finger";
+        const float left = (s[i].at - aim).Length();
+        EXPECT_LT(left, last) << "each step comes closer: " << i;
+        last = left;
+    }
+    EXPECT_LT(last, 0.01f);
+    EXPECT_LT((s[1].at - s[0].at).Length(), (aim - s[0].at).Length() / 4) << "not one jump";
+    const Seen& up = s[ScriptRunner::kPlaceFrames - 1];
+    EXPECT_EQ(up.what, "up");
+    EXPECT_EQ(up.frame, uint64_t(ScriptRunner::kPlaceFrames));
+    EXPECT_LT((up.at - aim).Length(), 0.01f);
+    EXPECT_EQ(s.back().what, "back");
+    EXPECT_EQ(s.back().frame, uint64_t(ScriptRunner::kPlaceFrames + 1)) << "the next line waits for the release";
+}
+
+TEST_F(ProbeRunTest, StateIsWrittenAtTheEndOfItsFrame) {
+    const std::string path = (dir / "deep" / "s.json").string();
+    EXPECT_EQ(Run("wait 0.05\nstate " + path + "\n"), 0);
+    std::ifstream in(path);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    EXPECT_EQ(j["calls"], 1);
+    EXPECT_EQ(j["frame"], 4) << "three frames of wait, then the state frame";
+}
+
+struct RunFailure {
+    const char* script;
+    bool withProbe;
+    const char* error;
+    size_t inputs;  // pointer events that reached the game
+};
+
+TEST_F(ScriptRunTest, PlaceAndStateFailuresNameTheirLine) {
+    FakeProbe probe;
+    const RunFailure cases[] = {
+        {"wait 0.1\nplace 0 1 1\n", true, "script run.txt:2: place: tray slot 0 is empty", 0},
+        {"place 1 9 0\n", true, "script run.txt:1: place: off the board", 0},
+        {"place 1 1 1\n", false, "script run.txt:1: place needs the game, and this run has none", 0},
+        {"state x.json\n", false, "script run.txt:1: state needs the game, and this run has none", 0},
+        // The press picked nothing up: the run stops there.
+        {"place 1 0 0\n", true, "script run.txt:1: place: nothing held", 1},
+    };
+    for (const auto& c : cases) {
+        router.seen.clear();
+        GameProbe::Register(c.withProbe ? &probe : nullptr);
+        LogCapture log;
+        EXPECT_EQ(Run(c.script), 1) << c.script;
+        EXPECT_TRUE(log.ContainsAt(LogLevel::Error, c.error)) << c.script;
+        EXPECT_EQ(router.seen.size(), c.inputs) << c.script;
+    }
+    GameProbe::Register(nullptr);
+    EXPECT_FALSE(fs::exists("x.json"));
 }
 
 TEST_F(ScriptRunTest, FramesCapTheScript) {

@@ -1,0 +1,197 @@
+#include "shell/ClassicBot.h"
+
+#include <vector>
+
+#include "board/Block.h"
+#include "board/BlockContainer.h"
+#include "board/BlockMap.h"
+#include "board/MainMap.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/RectTransformUtility.h"
+#include "rules/GameLevelLogic.h"
+#include "shell/ScriptGameProbe.h"
+#include "shell/UIControl.h"
+#include "shell/UIGame.h"
+#include "ui/CurrentTopDialog.h"
+#include "ui/UIHome.h"
+#include "ui/UIWin.h"
+
+namespace {
+
+constexpr int kAfterDrop = 3;   // frames between a release and the next look at the board
+constexpr int kAfterTap = 20;   // frames for a screen to react to a tap
+
+engine::Vec2 Centre(const engine::GameObject& obj) {
+    const engine::RectTransform& rt = obj.transform();
+    return engine::RectTransformUtility::LocalToScreen(rt, rt.rect().Center());
+}
+
+// Shown, opened to the end, not closing: ready for a tap.
+bool Ready(const UIDialog* d) { return d && d->IsShow() && !d->IsClosing() && d->state == ReadyState::IDLE; }
+
+}  // namespace
+
+ClassicBot::ClassicBot(uint32_t seed, int games) : random_(seed), games_(games) {}
+
+bool ClassicBot::Fits(const BlockContainer& piece, int row, int column, int* lines) {
+    GameLevelLogic* round = ScriptGameProbe::Round();
+    MainMap* map = round ? round->mainMap.Get() : nullptr;
+    if (!map || !piece.firstBlock || piece.blocks.empty()) return false;
+    const int n = map->maxRowCloumn;
+    const int dr = row - piece.firstBlock->location.rowIndex, dc = column - piece.firstBlock->location.cloumnIndex;
+    std::vector<char> full(static_cast<size_t>(n * n), 0);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) full[r * n + c] = map->GetCell(r, c)->IsFilled();
+    for (const Block* b : piece.blocks) {
+        const int r = b->location.rowIndex + dr, c = b->location.cloumnIndex + dc;
+        if (!map->InBoard(r, c) || full[r * n + c]) return false;
+        full[r * n + c] = 1;
+    }
+    if (!lines) return true;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        bool rowFull = true, colFull = true;
+        for (int k = 0; k < n; ++k) {
+            rowFull = rowFull && full[i * n + k];
+            colFull = colFull && full[k * n + i];
+        }
+        count += rowFull + colFull;
+    }
+    if (map->hasSudoku && n % 3 == 0)
+        for (int sr = 0; sr < n; sr += 3)
+            for (int sc = 0; sc < n; sc += 3) {
+                bool squareFull = true;
+                for (int k = 0; k < 9; ++k) squareFull = squareFull && full[(sr + k / 3) * n + sc + k % 3];
+                count += squareFull;
+            }
+    *lines = count;
+    return true;
+}
+
+std::optional<ClassicBot::Move> ClassicBot::Choose() {
+    GameLevelLogic* round = ScriptGameProbe::Round();
+    MainMap* map = round ? round->mainMap.Get() : nullptr;
+    if (!map) return std::nullopt;
+    std::vector<Move> best;
+    for (int slot : {0, 1, 2, ScriptGameProbe::kHold}) {
+        BlockContainer* piece = ScriptGameProbe::PieceIn(slot);
+        if (!piece) continue;
+        for (int r = 0; r < map->maxRowCloumn; ++r)
+            for (int c = 0; c < map->maxRowCloumn; ++c) {
+                int lines = 0;
+                if (!Fits(*piece, r, c, &lines)) continue;
+                if (!best.empty() && lines < best.front().lines) continue;
+                if (!best.empty() && lines > best.front().lines) best.clear();
+                best.push_back({slot, r, c, lines});
+            }
+    }
+    if (best.empty()) return std::nullopt;
+    return best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(random_)];
+}
+
+void ClassicBot::Tap(engine::Vec2 at) {
+    pointer_ = at;
+    engine::Input::QueuePointer({engine::PointerPhase::Down, 0, at});
+    phase_ = Phase::Tap;
+}
+
+bool ClassicBot::Step(float dt) {
+    if (stalled_) return false;
+    switch (phase_) {
+        case Phase::Tap:
+            engine::Input::QueuePointer({engine::PointerPhase::Up, 0, pointer_});
+            phase_ = Phase::Idle;
+            cooldown_ = kAfterTap;
+            return true;
+        case Phase::Drag: {
+            if (dragStep_ >= kDragMoves) {
+                engine::Input::QueuePointer({engine::PointerPhase::Up, 0, pointer_});
+                ++piecesPlaced_;
+                phase_ = Phase::Idle;
+                cooldown_ = kAfterDrop;
+                return true;
+            }
+            auto aim = ScriptGameProbe::AimFor(move_.row, move_.column, pointer_);
+            if (!aim) {  // the press picked nothing up: let go and look again
+                engine::Input::QueuePointer({engine::PointerPhase::Up, 0, pointer_});
+                phase_ = Phase::Idle;
+                cooldown_ = kAfterDrop;
+                return true;
+            }
+            pointer_ = pointer_ + (*aim - pointer_) * (1.0f / static_cast<float>(kDragMoves - dragStep_));
+            ++dragStep_;
+            engine::Input::QueuePointer({engine::PointerPhase::Move, 0, pointer_});
+            return true;
+        }
+        case Phase::Idle:
+            break;
+    }
+    if (cooldown_ > 0) {
+        --cooldown_;
+        return true;
+    }
+    if (Idle()) {
+        idleTime_ = 0;
+    } else if ((idleTime_ += dt) > kStallSeconds) {
+        engine::Log::Error("ClassicBot: nothing to do for " + std::to_string(int(kStallSeconds)) +
+                           " s after " + std::to_string(gamesFinished_) + " games; stopping");
+        stalled_ = true;
+        return false;
+    }
+    return gamesFinished_ < games_ || phase_ != Phase::Idle;
+}
+
+// Looks at the screens and starts the next action; false when there is nothing to do yet.
+bool ClassicBot::Idle() {
+    UIControl* control = UIControl::Existing();
+    engine::Scene* scene = engine::Scene::Current();
+    if (!control || !scene) return false;
+
+    // The result screen: count the game once, then play on.
+    for (UIWin* win : scene->FindObjectsOfType<UIWin>()) {
+        if (!Ready(win)) continue;
+        if (countedResult_.Get() != win) {
+            countedResult_ = win;
+            ++gamesFinished_;
+            if (onGameEnd) onGameEnd(gamesFinished_);
+        }
+        if (gamesFinished_ >= games_) return true;
+        engine::Button* next = (gamesFinished_ % 2 == 0 ? win->btnBackHome : win->btnNewGame).Get();
+        if (!next) next = win->btnNewGame.Get();
+        if (!next) return false;
+        Tap(Centre(*next->gameObject()));
+        return true;
+    }
+    // Any other dialog on top (a message, an offer) is dismissed with the back key.
+    if (CurrentTopDialog* topHolder = CurrentTopDialog::Existing()) {
+        ZeltoView* top = topHolder->GetCurrentTopDialog();
+        if (auto* dialog = dynamic_cast<UIFloatDialog*>(top); dialog && Ready(dialog) && !dynamic_cast<UIWin*>(top)) {
+            engine::Input::QueueKey(engine::KeyCode::Back);
+            cooldown_ = kAfterTap;
+            return true;
+        }
+    }
+    UIHome* home = control->uiHome.Get();
+    if (Ready(home) && home->btnPlay) {
+        Tap(Centre(*home->btnPlay->gameObject()));
+        return true;
+    }
+    UIGame* game = control->uiGame.Get();
+    GameLevelLogic* round = ScriptGameProbe::Round();
+    if (!game || !game->IsShow() || !round || round->GetPuase() || round->movingContainer) return false;
+    if (round->gameState != GameState::start && round->gameState != GameState::playing) return false;
+    if (round->containerManager && round->containerManager->IsRefreshing()) return false;
+    auto move = Choose();
+    if (!move) return false;
+    BlockContainer* piece = ScriptGameProbe::PieceIn(move->slot);
+    if (!piece) return false;
+    move_ = *move;
+    dragStep_ = 0;
+    pointer_ = ScriptGameProbe::PressPointOf(*piece);
+    engine::Input::QueuePointer({engine::PointerPhase::Down, 0, pointer_});
+    phase_ = Phase::Drag;
+    return true;
+}

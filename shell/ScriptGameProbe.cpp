@@ -1,0 +1,206 @@
+#include "shell/ScriptGameProbe.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/Block.h"
+#include "board/BlockContainer.h"
+#include "board/BlockMap.h"
+#include "board/MainMap.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/ui/RectTransformUtility.h"
+#include "rules/GameLevelLogic.h"
+#include "shell/UIControl.h"
+#include "shell/UIGame.h"
+#include "ui/CurrentTopDialog.h"
+#include "ui/UIFloatDialog.h"
+
+namespace {
+
+UIGame* Game() {
+    UIControl* control = UIControl::Existing();
+    return control ? control->uiGame.Get() : nullptr;
+}
+
+engine::Vec2 ScreenOf(const engine::GameObject& obj) {
+    return engine::Camera::main().WorldToScreenPoint(obj.transform().position());
+}
+
+// The centre of an object's rectangle on the screen (y up).
+engine::Vec2 RectCentre(const engine::GameObject& obj) {
+    const engine::RectTransform& rt = obj.transform();
+    return engine::RectTransformUtility::LocalToScreen(rt, rt.rect().Center());
+}
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::none: return "none";
+        case GameState::start: return "start";
+        case GameState::playing: return "playing";
+        case GameState::complete: return "complete";
+    }
+    return "unknown";
+}
+
+const char* ModeName(GameMode m) {
+    switch (m) {
+        case GameMode::Classic: return "Classic";
+        case GameMode::ScoreChallenge: return "ScoreChallenge";
+        case GameMode::CollectChallenge: return "CollectChallenge";
+        case GameMode::ClearChallenge: return "ClearChallenge";
+        case GameMode::ObstacleChallenge: return "ObstacleChallenge";
+        case GameMode::JigsawLevel: return "JigsawLevel";
+        case GameMode::Tutorial: return "Tutorial";
+        case GameMode::Test: return "Test";
+        case GameMode::Count: break;
+    }
+    return "unknown";
+}
+
+std::string SlotName(int slot) { return slot == ScriptGameProbe::kHold ? "the hold slot" : "tray slot " + std::to_string(slot); }
+
+}  // namespace
+
+GameLevelLogic* ScriptGameProbe::Round() {
+    UIGame* game = Game();
+    return game ? game->levelLogic.get() : nullptr;
+}
+
+int ScriptGameProbe::SlotOf(const BlockContainer& piece) {
+    if (piece.blockArea == BlockArea::extraArea) return kHold;
+    GameLevelLogic* round = Round();
+    const engine::GameObject* parent = piece.gameObject()->parent();
+    if (!round || !parent) return -2;
+    const auto& spots = round->spawnLocationList;
+    for (size_t i = 0; i < spots.size(); ++i)
+        if (spots[i].Get() == parent) return static_cast<int>(i);
+    return -2;
+}
+
+BlockContainer* ScriptGameProbe::PieceIn(int slot) {
+    GameLevelLogic* round = Round();
+    std::vector<BlockContainer*>* tray = round ? round->Tray() : nullptr;
+    if (!tray) return nullptr;
+    for (BlockContainer* piece : *tray)
+        if (piece && SlotOf(*piece) == slot) return piece;
+    return nullptr;
+}
+
+engine::Vec2 ScriptGameProbe::PressPointOf(const BlockContainer& piece) {
+    // The touch area covers the whole tray position; a finger lands in its middle.
+    const engine::GameObject* area = piece.triggerArea.Get();
+    return RectCentre(area && area->activeInHierarchy() ? *area : *piece.gameObject());
+}
+
+std::optional<engine::Vec2> ScriptGameProbe::AimFor(int row, int column, engine::Vec2 pointer) {
+    GameLevelLogic* round = Round();
+    BlockContainer* piece = round ? round->movingContainer.Get() : nullptr;
+    MainMap* map = round ? round->mainMap.Get() : nullptr;
+    if (!piece || !piece->firstBlock || !map || !map->InBoard(row, column)) return std::nullopt;
+    const BlockMap* cell = map->GetCell(row, column);
+    if (!cell) return std::nullopt;
+    // The anchor square follows the finger at a fixed offset: move the finger by what
+    // separates the square from the cell.
+    fprintf(stderr, "DBG aim ptr %.1f %.1f cell %.1f %.1f anchor %.1f %.1f canMove %d\n", pointer.x, pointer.y, ScreenOf(*cell->gameObject()).x, ScreenOf(*cell->gameObject()).y, ScreenOf(*piece->firstBlock->gameObject()).x, ScreenOf(*piece->firstBlock->gameObject()).y, piece->canMove);
+    return pointer + (ScreenOf(*cell->gameObject()) - ScreenOf(*piece->firstBlock->gameObject()));
+}
+
+std::optional<engine::Vec2> ScriptGameProbe::PressPoint(const std::string& slot, int row, int column,
+                                                        std::string& error) {
+    GameLevelLogic* round = Round();
+    MainMap* map = round ? round->mainMap.Get() : nullptr;
+    if (!round || !map) {
+        error = "place: no game is being played";
+        return std::nullopt;
+    }
+    if (!map->InBoard(row, column)) {
+        const std::string n = std::to_string(map->maxRowCloumn);
+        error = "place: cell (" + std::to_string(row) + ", " + std::to_string(column) + ") is off the " + n + " x " + n +
+                " board";
+        return std::nullopt;
+    }
+    const int s = slot == "hold" ? kHold : std::atoi(slot.c_str());
+    BlockContainer* piece = PieceIn(s);
+    if (!piece) {
+        error = "place: " + SlotName(s) + " is empty";
+        return std::nullopt;
+    }
+    return PressPointOf(*piece);
+}
+
+std::optional<engine::Vec2> ScriptGameProbe::DropPoint(int row, int column, engine::Vec2 pointer, std::string& error) {
+    auto aim = AimFor(row, column, pointer);
+    if (!aim) error = "place: the press picked up no piece (the round is paused or over, or the piece is disabled)";
+    return aim;
+}
+
+nlohmann::ordered_json ScriptGameProbe::State() {
+    using Json = nlohmann::ordered_json;
+    Json j;
+    j["frame"] = engine::Time::frameCount();
+
+    // The screens: full-screen views that are shown, then the floating dialogs in the
+    // order of the scene (the one opened last is drawn last).
+    Json views = Json::array(), dialogs = Json::array();
+    if (engine::Scene* scene = engine::Scene::Current()) {
+        for (ZeltoView* v : scene->FindObjectsOfType<ZeltoView>()) {
+            if (!v->IsShow()) continue;
+            if (dynamic_cast<UIFloatDialog*>(v)) dialogs.push_back(v->TypeName());
+            else views.push_back(v->TypeName());
+        }
+    }
+    j["views"] = std::move(views);
+    j["dialogs"] = std::move(dialogs);
+    ZeltoView* top = CurrentTopDialog::Existing() ? CurrentTopDialog::Existing()->GetCurrentTopDialog() : nullptr;
+    j["top"] = top ? Json(top->TypeName()) : Json(nullptr);
+    j["missingDialogs"] = UIControl::missingDialogs;
+
+    UIGame* game = Game();
+    GameLevelLogic* round = Round();
+    if (round) {
+        Json r;
+        r["mode"] = ModeName(round->gameMode);
+        r["state"] = StateName(round->gameState);
+        r["paused"] = round->GetPuase();
+        r["rotation"] = round->enableRotation;
+        r["moving"] = round->movingContainer.Get() != nullptr;
+        j["round"] = std::move(r);
+    } else {
+        j["round"] = nullptr;
+    }
+    j["score"] = round ? round->GetCurrentScore() : 0;
+    j["displayedScore"] = game ? game->DisplayedScore() : 0;
+
+    // Clear counts row by row, row 0 at the top: 0 an empty cell, 1 a block, more an
+    // obstacle that needs that many clears.
+    MainMap* map = round && round->mainMap ? round->mainMap.Get() : game ? game->mainMap.Get() : nullptr;
+    Json board = Json::array();
+    if (map)
+        for (int r = 0; r < map->maxRowCloumn; ++r) {
+            Json line = Json::array();
+            for (int c = 0; c < map->maxRowCloumn; ++c) {
+                const BlockMap* cell = map->GetCell(r, c);
+                line.push_back(cell ? cell->clearCount : 0);
+            }
+            board.push_back(std::move(line));
+        }
+    j["board"] = std::move(board);
+
+    Json tray = Json::array();
+    Json hold = nullptr;
+    if (std::vector<BlockContainer*>* pieces = round ? round->Tray() : nullptr) {
+        std::vector<std::pair<int, int>> slots;  // slot, shape id
+        for (BlockContainer* piece : *pieces) {
+            if (!piece) continue;
+            const int s = SlotOf(*piece);
+            if (s == kHold) hold = piece->id;
+            else if (s >= 0) slots.emplace_back(s, piece->id);
+        }
+        std::sort(slots.begin(), slots.end());
+        for (auto [s, id] : slots) tray.push_back(Json{{"slot", s}, {"id", id}});
+    }
+    j["tray"] = std::move(tray);
+    j["hold"] = std::move(hold);
+    return j;
+}
