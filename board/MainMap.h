@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "platform/engine/Random.h"
+
 #include "board/BlockMatrix.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -90,6 +92,7 @@ private:
     void DestroyCells();
     void ShadeSquares();
     void AppendHalves(const CellList& line, bool byColumn);
-    std::mt19937 random_{std::random_device{}()};
+    // Seeded from the run's random source, so --seed replays random placements too.
+    std::mt19937 random_{static_cast<uint32_t>(engine::Random::engine()())};
     std::vector<engine::Ref<engine::Sequence>> running_;  // every clear still playing
 };

@@ -86,15 +86,20 @@ TEST(DemoScene, DraggingAPieceOntoTheBoardFillsCells) {
     Vec2 to = SceneDump::ScreenRect(*cell).Center();
     Input::QueuePointer({PointerPhase::Down, 0, from});
     app.Tick(1.0f / 60);
-    Vec2 lifted = SceneDump::ScreenRect(*piece).Center();
-    EXPECT_GT(lifted.y, from.y + 50) << "the held piece rises above the finger";
-    // The piece floats above the finger: aim so that its first block ends over the cell.
-    Vec2 lift = lifted - from;
-    Vec2 blockOffset = SceneDump::ScreenRect(*piece->GetComponent<BlockContainer>()->firstBlock->gameObject()).Center() - lifted;
-    Vec2 finger = to - lift - blockOffset;
-    for (int i = 1; i <= 5; ++i) {
-        Input::QueuePointer({PointerPhase::Move, 0, Vec2::Lerp(from, finger, i / 5.0f)});
+    // The held piece floats above the finger once it moves: aim again after each step so that
+    // its first block ends over the cell.
+    BlockContainer* held = piece->GetComponent<BlockContainer>();
+    Vec2 finger = from;
+    for (int i = 0; i < 6; ++i) {
+        Vec2 first = SceneDump::ScreenRect(*held->firstBlock->gameObject()).Center();
+        Vec2 aim = to - (first - finger);
+        finger = i < 3 ? Vec2::Lerp(finger, aim, 0.5f) : aim;
+        Input::QueuePointer({PointerPhase::Move, 0, finger});
         app.Tick(1.0f / 60);
+        if (i == 0) {
+            Vec2 centre = SceneDump::ScreenRect(*piece).Center();
+            EXPECT_GT(centre.y, finger.y + 50) << "the held piece rises above the finger";
+        }
     }
     Input::QueuePointer({PointerPhase::Up, 0, finger});
     app.Tick(1.0f / 60);

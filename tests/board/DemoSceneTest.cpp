@@ -50,9 +50,15 @@ protected:
     void DragTo(BlockContainer* p, int r, int c) {
         Vec2 from = ScreenOf(p->transform().position().xy(), p->gameObject());
         Pointer(PointerPhase::Down, from);
-        Vec2 anchor = ScreenOf(p->firstBlock->transform().position().xy(), p->gameObject());
-        Vec2 finger = CellScreen(r, c) - (anchor - from);
-        for (int i = 1; i <= 5; ++i) Pointer(PointerPhase::Move, Vec2::Lerp(from, finger, i / 5.0f));
+        Vec2 finger = from;
+        // A lifted piece floats above the finger and grows, so aim again after each step
+        // until the anchor square sits over the cell, as a player's eye would.
+        for (int i = 0; i < 6; ++i) {
+            Vec2 anchor = ScreenOf(p->firstBlock->transform().position().xy(), p->gameObject());
+            Vec2 target = CellScreen(r, c) - (anchor - finger);
+            finger = i < 3 ? Vec2::Lerp(finger, target, 0.5f) : target;
+            Pointer(PointerPhase::Move, finger);
+        }
     }
 };
 
