@@ -1,6 +1,8 @@
 #include "shell/ClassicBot.h"
 
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "board/Block.h"
 #include "board/BlockContainer.h"
@@ -175,6 +177,7 @@ bool ClassicBot::Idle() {
         }
     }
     UIHome* home = control->uiHome.Get();
+    if (getenv("BOTDBG")) fprintf(stderr, "DBG home %p show %d closing %d state %d\n", (void*)home, home ? home->IsShow() : -1, home ? home->IsClosing() : -1, home ? int(home->state) : -1);
     if (Ready(home) && home->btnPlay) {
         Tap(Centre(*home->btnPlay->gameObject()));
         return true;

@@ -1,7 +1,6 @@
 #include "shell/ScriptGameProbe.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "board/Block.h"
 #include "board/BlockContainer.h"
@@ -102,7 +101,6 @@ std::optional<engine::Vec2> ScriptGameProbe::AimFor(int row, int column, engine:
     if (!cell) return std::nullopt;
     // The anchor square follows the finger at a fixed offset: move the finger by what
     // separates the square from the cell.
-    fprintf(stderr, "DBG aim ptr %.1f %.1f cell %.1f %.1f anchor %.1f %.1f canMove %d\n", pointer.x, pointer.y, ScreenOf(*cell->gameObject()).x, ScreenOf(*cell->gameObject()).y, ScreenOf(*piece->firstBlock->gameObject()).x, ScreenOf(*piece->firstBlock->gameObject()).y, piece->canMove);
     return pointer + (ScreenOf(*cell->gameObject()) - ScreenOf(*piece->firstBlock->gameObject()));
 }
 
@@ -187,18 +185,30 @@ nlohmann::ordered_json ScriptGameProbe::State() {
         }
     j["board"] = std::move(board);
 
+    // Each waiting piece: its shape id, its squares (row, column within the shape, as it
+    // is turned now) and which of them is the anchor that `place` puts on the cell.
+    auto piece = [](const BlockContainer& p) {
+        Json squares = Json::array();
+        for (const Block* b : p.blocks) squares.push_back({b->location.rowIndex, b->location.cloumnIndex});
+        Json anchor = p.firstBlock ? Json{p.firstBlock->location.rowIndex, p.firstBlock->location.cloumnIndex} : Json(nullptr);
+        return Json{{"id", p.id}, {"anchor", std::move(anchor)}, {"squares", std::move(squares)}};
+    };
     Json tray = Json::array();
     Json hold = nullptr;
     if (std::vector<BlockContainer*>* pieces = round ? round->Tray() : nullptr) {
-        std::vector<std::pair<int, int>> slots;  // slot, shape id
-        for (BlockContainer* piece : *pieces) {
-            if (!piece) continue;
-            const int s = SlotOf(*piece);
-            if (s == kHold) hold = piece->id;
-            else if (s >= 0) slots.emplace_back(s, piece->id);
+        std::vector<std::pair<int, const BlockContainer*>> slots;
+        for (const BlockContainer* p : *pieces) {
+            if (!p) continue;
+            const int s = SlotOf(*p);
+            if (s == kHold) hold = piece(*p);
+            else if (s >= 0) slots.emplace_back(s, p);
         }
-        std::sort(slots.begin(), slots.end());
-        for (auto [s, id] : slots) tray.push_back(Json{{"slot", s}, {"id", id}});
+        std::sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto [s, p] : slots) {
+            Json entry{{"slot", s}};
+            entry.update(piece(*p));
+            tray.push_back(std::move(entry));
+        }
     }
     j["tray"] = std::move(tray);
     j["hold"] = std::move(hold);
