@@ -1,13 +1,12 @@
 #include "shell/ClassicBot.h"
 
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "board/Block.h"
 #include "board/BlockContainer.h"
 #include "board/BlockMap.h"
 #include "board/MainMap.h"
+#include "board/SaveBox.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -90,7 +89,14 @@ std::optional<ClassicBot::Move> ClassicBot::Choose() {
                 best.push_back({slot, r, c, lines});
             }
     }
-    if (best.empty()) return std::nullopt;
+    if (best.empty()) {
+        // The round waits for the last piece to be parked: the tray then fills again.
+        SaveBox* hold = round->extraArea.Get();
+        auto* tray = round->Tray();
+        if (hold && hold->GetEmpty() && tray && tray->size() == 1 && ScriptGameProbe::SlotOf(*tray->front()) >= 0)
+            return Move{ScriptGameProbe::SlotOf(*tray->front()), 0, 0, 0, true};
+        return std::nullopt;
+    }
     return best[std::uniform_int_distribution<size_t>(0, best.size() - 1)(random_)];
 }
 
@@ -116,8 +122,9 @@ bool ClassicBot::Step(float dt) {
                 cooldown_ = kAfterDrop;
                 return true;
             }
-            auto aim = ScriptGameProbe::AimFor(move_.row, move_.column, pointer_);
-            if (!aim) {  // the press picked nothing up: let go and look again
+            auto aim = move_.toHold ? ScriptGameProbe::AimForHold(pointer_)
+                                    : ScriptGameProbe::AimFor(move_.row, move_.column, pointer_);
+                    if (!aim) {  // the press picked nothing up: let go and look again
                 engine::Input::QueuePointer({engine::PointerPhase::Up, 0, pointer_});
                 phase_ = Phase::Idle;
                 cooldown_ = kAfterDrop;
@@ -139,7 +146,8 @@ bool ClassicBot::Step(float dt) {
         idleTime_ = 0;
     } else if ((idleTime_ += dt) > kStallSeconds) {
         engine::Log::Error("ClassicBot: nothing to do for " + std::to_string(int(kStallSeconds)) +
-                           " s after " + std::to_string(gamesFinished_) + " games; stopping");
+                           " s after " + std::to_string(gamesFinished_) + " games; stopping. The game: " +
+                           ScriptGameProbe().State().dump());
         stalled_ = true;
         return false;
     }
@@ -177,7 +185,6 @@ bool ClassicBot::Idle() {
         }
     }
     UIHome* home = control->uiHome.Get();
-    if (getenv("BOTDBG")) fprintf(stderr, "DBG home %p show %d closing %d state %d\n", (void*)home, home ? home->IsShow() : -1, home ? home->IsClosing() : -1, home ? int(home->state) : -1);
     if (Ready(home) && home->btnPlay) {
         Tap(Centre(*home->btnPlay->gameObject()));
         return true;

@@ -23,6 +23,7 @@ public:
         int row = 0;
         int column = 0;
         int lines = 0;  // rows, columns and squares the drop completes
+        bool toHold = false;  // park the piece in the empty hold slot instead
     };
 
     // Moves of the finger between the press and the release of a drag.
@@ -43,7 +44,8 @@ public:
     std::function<void(int)> onGameEnd;
 
     // The move the bot would make now: most lines completed first, ties broken by the seed;
-    // nullopt when no waiting piece fits anywhere (or there is no round).
+    // a piece that fits nowhere goes to the empty hold slot when it is the last one
+    // waiting; nullopt when there is nothing to do (or there is no round).
     std::optional<Move> Choose();
     // Whether `piece` fits with its anchor square on (row, column), and how many lines it
     // completes there.

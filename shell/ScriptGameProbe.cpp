@@ -6,6 +6,7 @@
 #include "board/BlockContainer.h"
 #include "board/BlockMap.h"
 #include "board/MainMap.h"
+#include "board/SaveBox.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransformUtility.h"
@@ -20,10 +21,6 @@ namespace {
 UIGame* Game() {
     UIControl* control = UIControl::Existing();
     return control ? control->uiGame.Get() : nullptr;
-}
-
-engine::Vec2 ScreenOf(const engine::GameObject& obj) {
-    return engine::Camera::main().WorldToScreenPoint(obj.transform().position());
 }
 
 // The centre of an object's rectangle on the screen (y up).
@@ -100,8 +97,18 @@ std::optional<engine::Vec2> ScriptGameProbe::AimFor(int row, int column, engine:
     const BlockMap* cell = map->GetCell(row, column);
     if (!cell) return std::nullopt;
     // The anchor square follows the finger at a fixed offset: move the finger by what
-    // separates the square from the cell.
-    return pointer + (ScreenOf(*cell->gameObject()) - ScreenOf(*piece->firstBlock->gameObject()));
+    // separates the square's centre from the cell's.
+    return pointer + (RectCentre(*cell->gameObject()) - RectCentre(*piece->firstBlock->gameObject()));
+}
+
+std::optional<engine::Vec2> ScriptGameProbe::AimForHold(engine::Vec2 pointer) {
+    GameLevelLogic* round = Round();
+    BlockContainer* piece = round ? round->movingContainer.Get() : nullptr;
+    SaveBox* slot = round ? round->extraArea.Get() : nullptr;
+    if (!piece || !slot || !slot->GetEmpty()) return std::nullopt;
+    // The slot takes a piece whose own position is over its hit area.
+    const engine::Vec2 at = engine::Camera::main().WorldToScreenPoint(piece->transform().position());
+    return pointer + (RectCentre(*slot->gameObject()) - at);
 }
 
 std::optional<engine::Vec2> ScriptGameProbe::PressPoint(const std::string& slot, int row, int column,

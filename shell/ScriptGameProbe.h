@@ -32,4 +32,6 @@ public:
     // The pointer position that brings the held piece's anchor square over (row, column),
     // from the pointer's position now; nullopt when nothing is held or no such cell.
     static std::optional<engine::Vec2> AimFor(int row, int column, engine::Vec2 pointer);
+    // The same for the empty hold slot: the held piece's centre over the slot.
+    static std::optional<engine::Vec2> AimForHold(engine::Vec2 pointer);
 };

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <SDL.h>
@@ -15,6 +15,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/UIRenderer.h"
 #include "platform/headless/FrameStats.h"
@@ -23,7 +24,6 @@
 #include "platform/headless/RunOptions.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
-#include "platform/engine/Scene.h"
 #include "rules/GameLevelLogic.h"
 #include "shell/ClassicBot.h"
 #include "shell/DemoScene.h"

@@ -1,0 +1,294 @@
+// The game executable driven by input scripts, as a tester would: a fresh store in a
+// temporary folder and a fixed seed, pieces put on the board with `place`, the game read back
+// with `state` and from the preference store, a trip to the background and a new process on
+// the same store that continues the game. A seeded script replays identically, so each step
+// reruns the script so far from a fresh store and plans the next move from its last state.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Grid = std::vector<std::vector<int>>;
+
+namespace {
+
+constexpr int kSeed = 11;
+
+struct GameRun {
+    int rc = -1;
+    std::string output;
+};
+
+struct Plan {
+    int slot = -1, row = 0, column = 0;
+    int squares = 0;
+    int lines = 0;
+    Grid after;  // the board once the drop and its clears are done
+};
+
+// Completed rows, columns and 3 x 3 squares of `g` (cells != 0), and `g` with them emptied.
+int ClearLines(Grid& g) {
+    std::vector<std::pair<int, int>> gone;
+    int lines = 0;
+    for (int i = 0; i < 9; ++i) {
+        bool row = true, col = true, sq = true;
+        for (int k = 0; k < 9; ++k) {
+            row = row && g[i][k];
+            col = col && g[k][i];
+            sq = sq && g[i / 3 * 3 + k / 3][i % 3 * 3 + k % 3];
+        }
+        for (int k = 0; k < 9; ++k) {
+            if (row) gone.push_back({i, k});
+            if (col) gone.push_back({k, i});
+            if (sq) gone.push_back({i / 3 * 3 + k / 3, i % 3 * 3 + k % 3});
+        }
+        lines += row + col + sq;
+    }
+    for (auto [r, c] : gone) g[r][c] = 0;
+    return lines;
+}
+
+// The drop that completes most lines, else the one that packs the fullest lines tighter.
+Plan Choose(const Json& state) {
+    const Grid board = state["board"].get<Grid>();
+    Plan best;
+    long bestValue = -1;
+    for (const Json& piece : state["tray"]) {
+        const int ar = piece["anchor"][0], ac = piece["anchor"][1];
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                Grid g = board;
+                bool fits = true;
+                for (const Json& sq : piece["squares"]) {
+                    const int rr = r + int(sq[0]) - ar, cc = c + int(sq[1]) - ac;
+                    if (rr < 0 || cc < 0 || rr > 8 || cc > 8 || g[rr][cc]) fits = false;
+                    else g[rr][cc] = 1;
+                }
+                if (!fits) continue;
+                long value = 0;
+                for (int i = 0; i < 9; ++i) {
+                    int n = 0;
+                    for (int k = 0; k < 9; ++k) n += g[i][k] != 0;
+                    value += n * n;
+                }
+                Grid cleared = g;
+                const int lines = ClearLines(cleared);
+                value += lines * 100000L;
+                if (value > bestValue) {
+                    bestValue = value;
+                    best = {int(piece["slot"]), r, c, int(piece["squares"].size()), lines, cleared};
+                }
+            }
+    }
+    return best;
+}
+
+class ScriptedGameTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    int runs = 0;
+
+    void SetUp() override {
+        std::string tmpl = (fs::path(::testing::TempDir()) / "scripted-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the game headless on the store in `data` with this script; states land in `out`.
+    GameRun Play(const fs::path& data, const std::string& script, const std::string& options = "") {
+        const std::string n = std::to_string(++runs);
+        const fs::path file = dir / ("script" + n + ".txt"), log = dir / ("log" + n + ".txt");
+        std::ofstream(file) << script;
+        const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR "/ninefold' --headless --seed " +
+                                std::to_string(kSeed) + " --data-dir '" + data.string() + "' --script '" + file.string() +
+                                "' " + options + " > '" + log.string() + "' 2>&1";
+        GameRun run;
+        const int status = std::system(cmd.c_str());
+        run.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        run.output = ss.str();
+        return run;
+    }
+    Json State(const std::string& name) {
+        std::ifstream in(dir / "out" / (name + ".json"));
+        Json j = Json::parse(in, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << name;
+        return j;
+    }
+    // A record as the store on disk holds it.
+    static Json Stored(const fs::path& data, const std::string& key) {
+        std::ifstream in(data / "prefs.json");
+        Json prefs = Json::parse(in, nullptr, false);
+        if (prefs.is_discarded() || !prefs.contains(key)) return nullptr;
+        return Json::parse(prefs[key].get<std::string>(), nullptr, false);
+    }
+    static std::vector<int> Ids(const Json& state) {
+        std::vector<int> ids;
+        for (const Json& p : state["tray"]) ids.push_back(p["id"]);
+        if (!state["hold"].is_null()) ids.push_back(state["hold"]["id"]);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+};
+
+TEST_F(ScriptedGameTest, PlaceClearLeaveAndContinue) {
+    // --- a fresh store: the guide opener runs, the home screen shows; then a new game
+    std::string script =
+        "wait 0.5\n"
+        "state out/home.json\n"
+        "press @BtnPlay\n"
+        "release\n"
+        "wait 1\n"
+        "state out/0.json\n";
+    GameRun run = Play(dir / "plan0", script);
+    ASSERT_EQ(run.rc, 0) << run.output;
+    const Json home = State("home");
+    EXPECT_EQ(home["views"], Json::array({"UIHome"}));
+    EXPECT_EQ(home["dialogs"], Json::array());
+    EXPECT_EQ(home["round"], nullptr);
+    EXPECT_NE(std::find(home["missingDialogs"].begin(), home["missingDialogs"].end(), "UIGuide"),
+              home["missingDialogs"].end());
+    Json state = State("0");
+    EXPECT_EQ(state["views"], Json::array({"UIGame"}));
+    EXPECT_EQ(state["round"]["mode"], "Classic");
+    EXPECT_EQ(state["round"]["state"], "start");
+    EXPECT_EQ(state["score"], 0);
+    ASSERT_EQ(state["tray"].size(), 3u);
+    EXPECT_EQ(state["board"], Json(Grid(9, std::vector<int>(9, 0))));
+
+    // --- pieces go where the plan puts them, until a drop clears lines (and the tray refilled)
+    bool cleared = false, refilled = false;
+    for (int step = 1; step <= 20 && !(cleared && refilled); ++step) {
+        const Plan plan = Choose(state);
+        ASSERT_GE(plan.slot, 0) << "no piece fits at step " << step;
+        const std::string name = std::to_string(step);
+        script += "place " + std::to_string(plan.slot) + " " + std::to_string(plan.row) + " " +
+                  std::to_string(plan.column) + "\nwait 1.5\nstate out/" + name + ".json\n";
+        run = Play(dir / ("plan" + name), script);
+        ASSERT_EQ(run.rc, 0) << run.output;
+        const Json before = State(std::to_string(step - 1));
+        EXPECT_EQ(before["board"], state["board"]) << "the same script and seed replay the same game";
+        EXPECT_EQ(before["tray"], state["tray"]);
+        const Json after = State(name);
+        EXPECT_EQ(after["board"], Json(plan.after)) << "step " << step << ": the anchor square lands on the cell";
+        EXPECT_EQ(after["round"]["state"], "playing");
+        const int gained = int(after["score"]) - int(state["score"]);
+        if (plan.lines == 0) EXPECT_EQ(gained, plan.squares) << "a point a square";
+        else EXPECT_GT(gained, plan.squares) << "a clear scores more than its squares";
+        EXPECT_EQ(after["displayedScore"], after["score"]) << "the label has counted up";
+        bool slotStillHeld = false;
+        for (const Json& p : after["tray"]) slotStillHeld = slotStillHeld || p["slot"] == plan.slot;
+        if (state["tray"].size() == 1) {
+            EXPECT_EQ(after["tray"].size(), 3u) << "the last piece used, a new tray";
+            refilled = true;
+        } else {
+            EXPECT_FALSE(slotStillHeld) << "the slot's piece is used";
+            EXPECT_EQ(after["tray"].size(), state["tray"].size() - 1);
+        }
+        cleared = cleared || plan.lines > 0;
+        state = after;
+    }
+    ASSERT_TRUE(cleared && refilled) << "no clear within 20 pieces";
+
+    // --- the whole game once more on the store kept, then to the background: it is saved
+    const fs::path data = dir / "store";
+    script += "background\nwait 0.2\nstate out/bg.json\n";
+    run = Play(data, script);
+    ASSERT_EQ(run.rc, 0) << run.output;
+    const Json left = State("bg");
+    EXPECT_EQ(left["board"], state["board"]);
+    EXPECT_EQ(left["score"], state["score"]);
+    const Json level = Stored(data, "SudokuLevel");
+    ASSERT_TRUE(level.is_object());
+    EXPECT_EQ(level["gameState"], 2) << "playing";
+    EXPECT_EQ(level["score"], left["score"]);
+    EXPECT_EQ(level["mapInfo"]["mapMatrix"], left["board"]);
+    std::vector<int> saved = level["mapInfo"]["containersId"].get<std::vector<int>>();
+    std::sort(saved.begin(), saved.end());
+    EXPECT_EQ(saved, Ids(left));
+    const Json player = Stored(data, "PlayerInfo");
+    ASSERT_TRUE(player.is_object());
+    EXPECT_EQ(player["startTimes"], 1);
+
+    // --- a new process on the same store continues the same game; a drop on a filled cell
+    // changes nothing; a cell off the board stops the script with its line
+    int filledRow = -1, filledCol = -1;
+    for (int r = 0; r < 9 && filledRow < 0; ++r)
+        for (int c = 0; c < 9; ++c)
+            if (int(left["board"][r][c]) != 0) {
+                filledRow = r;
+                filledCol = c;
+                break;
+            }
+    ASSERT_GE(filledRow, 0);
+    const int slot = left["tray"][0]["slot"];
+    run = Play(data,
+               "wait 0.5\n"
+               "state out/r0.json\n"
+               "press @BtnPlay\n"
+               "release\n"
+               "wait 1.5\n"
+               "state out/r1.json\n"
+               "place " + std::to_string(slot) + " " + std::to_string(filledRow) + " " + std::to_string(filledCol) +
+               "\n"
+               "wait 0.5\n"
+               "state out/r2.json\n"
+               "place " + std::to_string(slot) + " 9 0\n");
+    EXPECT_EQ(run.rc, 1);
+    EXPECT_NE(run.output.find(":10: place: cell (9, 0) is off the 9 x 9 board"), std::string::npos) << run.output;
+    const Json again = State("r0");
+    EXPECT_EQ(again["views"], Json::array({"UIHome"}));
+    EXPECT_EQ(std::find(again["missingDialogs"].begin(), again["missingDialogs"].end(), "UIGuide"),
+              again["missingDialogs"].end()) << "the guide only on the first run";
+    const Json continued = State("r1");
+    EXPECT_EQ(continued["views"], Json::array({"UIGame"}));
+    EXPECT_EQ(continued["board"], left["board"]);
+    EXPECT_EQ(continued["score"], left["score"]);
+    EXPECT_EQ(continued["displayedScore"], left["score"]);
+    EXPECT_EQ(Ids(continued), Ids(left));
+    const Json refused = State("r2");
+    EXPECT_EQ(refused["board"], left["board"]) << "the piece went back to its slot";
+    EXPECT_EQ(refused["tray"], continued["tray"]);
+    EXPECT_EQ(refused["score"], left["score"]);
+    EXPECT_EQ(refused["round"]["moving"], false);
+}
+
+TEST_F(ScriptedGameTest, BotPlaysAWholeGameToTheResultScreen) {
+    const fs::path data = dir / "bot";
+    const std::string cmd = "SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR "/ninefold' --bot 1 --seed 5 --data-dir '" +
+                            data.string() + "' > '" + (dir / "bot.txt").string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::ifstream in(dir / "bot.txt");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string out = ss.str();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    int game = 0, frame = 0, score = -1;
+    const size_t at = out.find("bot: game 1 over");
+    ASSERT_NE(at, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "bot: game %d over at frame %d, score %d", &game, &frame, &score), 3);
+    EXPECT_GT(score, 0);
+    EXPECT_NE(out.find("bot: 1 of 1 games"), std::string::npos);
+    const Json level = Stored(data, "SudokuLevel");
+    ASSERT_TRUE(level.is_object());
+    EXPECT_EQ(level["gameState"], 3) << "complete";
+    EXPECT_EQ(level["score"], score);
+    EXPECT_EQ(Stored(data, "PlayerInfo")["bestScoreEver"], score);
+}
+
+}  // namespace
