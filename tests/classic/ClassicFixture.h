@@ -2,6 +2,7 @@
 // A classic game on a live 9 by 9 board (three tray slots and a hold slot) over a fresh
 // preference store with the player's records loaded, and small stand-ins for the screens
 // and services the classic game reports to, so that each test sees exactly what it asks.
+#include "support/FreshStore.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -91,11 +92,8 @@ protected:
     int endingsStarted = 0;
 
     void SetUp() override {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "classic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::SetDataDir(dir);
-        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        dir = nf_test::UseFreshDataDir("classic");
+        ASSERT_FALSE(dir.empty());
         const std::int64_t now = DateTime(2026, 3, 10, 9, 30).LocalToUnix();
         TimerUtils::SetClock([now] { return now; });
         engine::Random::SetSeed(4321);

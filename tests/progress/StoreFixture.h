@@ -1,6 +1,7 @@
 #pragma once
 // A fresh preference store in a temporary folder, a pinned clock and a pinned time zone, so
 // that the records under test never touch the player's real data and dates are repeatable.
+#include "support/FreshStore.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <time.h>
@@ -17,10 +18,8 @@
 class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "records-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::SetDataDir(dir);  // even a store opened by default lands here
+        dir = nf_test::UseFreshDataDir("records", false);  // even a store opened by default lands here
+        ASSERT_FALSE(dir.empty());
         ReopenStore();
         const char* tz = getenv("TZ");
         oldTz = tz ? std::optional<std::string>(tz) : std::nullopt;

@@ -2,6 +2,7 @@
 // A fresh preference store and resource folder in a temporary directory, a pinned clock and
 // random seed, loaded player records and a reward manager paying into them. The phase table the
 // manager reads is the one the test writes (or none): the shipped assets are out of reach.
+#include "support/FreshStore.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -27,11 +28,8 @@
 class RewardFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "rewards-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::SetDataDir(dir);
-        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        dir = nf_test::UseFreshDataDir("rewards");
+        ASSERT_FALSE(dir.empty());
         oldRoots = engine::Resources::Roots();
         engine::Resources::SetRoots({dir / "assets"});
         SetToday(DateTime(2026, 3, 10, 9, 30));

@@ -2,6 +2,7 @@
 // The whole game scene over a preference store in a temporary folder, stepped at 60 frames a
 // second, with the stand-in services reset. Restart() throws the app away and starts again
 // from what the store holds on disk, as a new process would.
+#include "support/FreshStore.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -45,11 +46,8 @@ protected:
     std::unique_ptr<engine::App> app;
 
     void SetUp() override {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::SetDataDir(dir);
-        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        dir = nf_test::UseFreshDataDir("shell");
+        ASSERT_FALSE(dir.empty());
         const std::int64_t now = DateTime(2026, 3, 10, 9, 30).LocalToUnix();
         TimerUtils::SetClock([now] { return now; });
         engine::Random::SetSeed(2024);

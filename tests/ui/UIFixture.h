@@ -2,6 +2,7 @@
 // Shared set-up for the ui/ tests: an App with the framework's components registered, a
 // preference store in a temporary folder, a recording sound device, and small makers of
 // views with or without an opening/closing animation.
+#include "support/FreshStore.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -66,11 +67,8 @@ using TestFloat = CountingView<UIFloatDialog>;
 class UIFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "ui-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::SetDataDir(dir);
-        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        dir = nf_test::UseFreshDataDir("ui");
+        ASSERT_FALSE(dir.empty());
         RegisterUIFrameworkComponents();
         engine::AudioDevice::SetCurrent(&audio);
     }
