@@ -9,6 +9,7 @@
 #include "board/Block.h"
 #include "board/BlockContainer.h"
 #include "board/BlockMap.h"
+#include "support/BoardCounts.h"
 #include "board/BoardComponents.h"
 #include "board/DataBlockStyles.h"
 #include "board/MainMap.h"
@@ -69,17 +70,7 @@ public:
         p->Match();
         map->ClearBlocks();
     }
-    int CountState(BlockState s) const {
-        int n = 0;
-        for (auto& row : map->mapBlockList)
-            for (BlockMap* c : row) n += c->blockState == s;
-        return n;
-    }
-    int CountHighLights() const {
-        int n = 0;
-        for (auto& row : map->mapBlockList)
-            for (BlockMap* c : row) n += c->HighLightShown();
-        return n;
-    }
+    int CountState(BlockState s) const { return nf_test::CountState(*map, s); }
+    int CountHighLights() const { return nf_test::CountHighLights(*map); }
     void RunSeconds(float s) { app.Run(int(s * 60 + 0.5f)); }
 };

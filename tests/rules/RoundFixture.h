@@ -11,6 +11,7 @@
 #include "board/Block.h"
 #include "board/BlockContainer.h"
 #include "board/BlockMap.h"
+#include "support/BoardCounts.h"
 #include "board/BoardComponents.h"
 #include "board/MainMap.h"
 #include "board/SaveBox.h"
@@ -195,18 +196,8 @@ protected:
                 mode->Update();
         }
     }
-    int CountState(BlockState s) const {
-        int n = 0;
-        for (auto& row : map->mapBlockList)
-            for (BlockMap* c : row) n += c->blockState == s;
-        return n;
-    }
-    int CountHighLights() const {
-        int n = 0;
-        for (auto& row : map->mapBlockList)
-            for (BlockMap* c : row) n += c->HighLightShown();
-        return n;
-    }
+    int CountState(BlockState s) const { return nf_test::CountState(*map, s); }
+    int CountHighLights() const { return nf_test::CountHighLights(*map); }
     static int LitSquares(const BlockContainer* p) {
         int n = 0;
         for (Block* b : p->blocks) n += b->HighLightShown();
