@@ -3,6 +3,7 @@
 //   ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]
 //            [--size WxH] [--demo] [--stats] [--render] [--bot N]
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +103,9 @@ void AttachBot(engine::App& app, engine::RunOptions& options, ClassicBot& bot, i
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     engine::RunOptions options;
+    options.processStart = processStart;
     bool headless = false, demo = false;
     int botGames = 0;
     uint64_t seed = 1;

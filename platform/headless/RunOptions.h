@@ -1,5 +1,6 @@
 #pragma once
 // What a run of the game was asked to do, shared by the headless runner and the window.
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -16,7 +17,9 @@ struct RunOptions {
     int width = 540;          // headless screen / initial window size in pixels
     int height = 960;
     bool stats = false;       // print frame times and memory at the end
-    bool renderAlways = false;  // headless: draw every frame, not only those with a screenshot
+    bool renderAlways = false;
+    // When the process started, for the start-up figure printed with the stats.
+    std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();  // headless: draw every frame, not only those with a screenshot
     std::optional<InputScript> script;
     // Headless: called before each frame's update with the frame's number (0 first); it may
     // queue input. Returning false ends the run before that frame. A player that is not a

@@ -4,11 +4,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include <SDL_image.h>
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 #include "platform/engine/App.h"
 #include "platform/engine/Input.h"
@@ -27,6 +32,33 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+}  // namespace
+
+bool SdlWindow::HasGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code ec;
+    for (const char* dir : {"/dev/dri", "/dev"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+            std::string name = entry.path().filename().string();
+            bool gpu = std::string_view(dir) == "/dev" ? name.rfind("nvidia", 0) == 0
+                                                     : name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0;
+            if (gpu && access(entry.path().c_str(), R_OK | W_OK) == 0) return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+bool SdlWindow::IsCpuRasteriser(std::string_view glRenderer) {
+    for (std::string_view cpu : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer"})
+        if (glRenderer.find(cpu) != std::string_view::npos) return true;
+    return false;
+}
+
+namespace {
+
 // Window state and the translation of SDL events into the engine's input queues.
 class WindowLoop {
 public:
@@ -36,6 +68,8 @@ public:
 
 private:
     bool Open();
+    bool CreateWindowAndRenderer();
+    bool RendererIsCpuGl() const;
     void UpdateScreen();
     void Handle(const SDL_Event& e);
     void SetHidden(bool hidden);
@@ -81,18 +115,28 @@ bool WindowLoop::Open() {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
-    window_ = SDL_CreateWindow("Ninefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
-        return false;
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !SdlWindow::HasGpuDevice()) {
+        // No GPU device: any OpenGL here would be a CPU rasteriser (an X server without a
+        // GPU, a forwarded display), and loading one keeps its JIT resident even if unused.
+        Log::Info("Window: no GPU device; drawing with the software renderer");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!sdlRenderer_) {
-        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
-        return false;
+    if (!CreateWindowAndRenderer()) return false;
+    if (RendererIsCpuGl()) {
+        // A GL that rasterises on the CPU (Mesa's llvmpipe on a GPU-less X server or VM) is
+        // slower than SDL's own software renderer and keeps the whole LLVM JIT resident, so
+        // start again with the software renderer and no GL at all.
+        Log::Info("Window: OpenGL is a CPU rasteriser here; drawing with the software renderer");
+        SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_GL_UnloadLibrary();
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        // Otherwise SDL probes GL once more to decide how to present the software frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!CreateWindowAndRenderer()) return false;
     }
     // Finding a renderer may recreate the window, which leaves hide/show events behind; they
     // are not the player's doing and must not reach the game as a pause.
@@ -107,6 +151,37 @@ bool WindowLoop::Open() {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, fonts_.get());
     UpdateScreen();
     return true;
+}
+
+bool WindowLoop::CreateWindowAndRenderer() {
+    window_ = SDL_CreateWindow("Ninefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!sdlRenderer_) {
+        Log::Error(std::string("Cannot draw into the window: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool WindowLoop::RendererIsCpuGl() const {
+    // Someone who asked for a renderer by name gets it.
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return false;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    return name && SdlWindow::IsCpuRasteriser(name);
 }
 
 void WindowLoop::UpdateScreen() {
@@ -256,6 +331,7 @@ int WindowLoop::Run() {
     const double period = 1.0 / std::max(1, Time::targetFrameRate());
     FrameStats intervals, work;
     long rssStart = 0;
+    double firstFrameMs = 0;
     int done = 0;
     Clock::time_point last = Clock::now(), deadline = last;
     Clock::time_point prevStart{};
@@ -289,7 +365,10 @@ int WindowLoop::Run() {
             if (script_->failed()) break;
         }
         work.Add(Seconds(Clock::now() - start));
-        if (++done == 1) rssStart = FrameStats::ResidentKiB();
+        if (++done == 1) {
+            rssStart = FrameStats::ResidentKiB();
+            firstFrameMs = Seconds(Clock::now() - options_.processStart) * 1000;
+        }
 
         // Frame cap on top of vsync: vsync may be missing (Xvfb reports it but does not wait
         // for a display) or faster than 60 Hz. A fixed schedule keeps the average at the
@@ -303,6 +382,7 @@ int WindowLoop::Run() {
     if (options_.stats) {
         std::printf("window: %d frames, screen %dx%d in a %dx%d drawable\n", done, viewport_.w, viewport_.h,
                     drawableW_, drawableH_);
+        std::printf("start-up: first frame drawn and shown %.1f ms after the process started\n", firstFrameMs);
         std::printf("frame interval: %s\n", intervals.Summary().c_str());
         std::printf("frames over 20 ms: %zu\n", intervals.CountAbove(0.020));
         std::printf("frame work: %s\n", work.Summary().c_str());

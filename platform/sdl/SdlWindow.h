@@ -5,6 +5,8 @@
 // finger is the mouse), Escape / Android back the back key, minimise and focus the
 // application's pause and focus events. Frames are paced at 60 per second (vsync plus a
 // cap); while minimised or hidden the loop sleeps in the event queue.
+#include <string_view>
+
 #include <SDL.h>
 
 #include "platform/headless/RunOptions.h"
@@ -22,6 +24,12 @@ public:
 
     // The game's rectangle inside a drawable of w x h pixels (SDL's top-left origin).
     static SDL_Rect Letterbox(int w, int h);
+
+    // True for the name of an OpenGL implementation that draws on the CPU (GL_RENDERER text);
+    // the window then uses SDL's software renderer instead.
+    static bool IsCpuRasteriser(std::string_view glRenderer);
+    // Whether the machine shows a GPU device the process may use (Linux: a DRI or NVIDIA node).
+    static bool HasGpuDevice();
 
     // Opens the window, runs until it is closed, the script ends or `frames` have run.
     // Exit code: 0, 1 on a failed script line, 2 when no window could be opened.
