@@ -1,5 +1,6 @@
 #pragma once
-// Every interface picture of the game, loaded once from "Texture/" and found by name.
+// Every interface picture of the game under "Texture/", found by name. Listing them is cheap:
+// a sprite knows its size from the file header and decodes its pixels when first drawn or read.
 #include <memory>
 #include <string_view>
 #include <vector>

@@ -11,43 +11,114 @@
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
+std::atomic<size_t> g_residentBytes{0};
+// A header claiming more would make one allocation of gigabytes; no picture of the game comes close.
+constexpr png_uint_32 kMaxSide = 8192;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
-Texture::Texture(std::string name, int width, int height)
+Texture::Texture(std::string name, int width, int height) : Texture(std::move(name), width, height, {}) {
+    SetResident(true);
+}
+
+Texture::Texture(std::string name, int width, int height, std::string file)
     : name_(std::move(name)),
       width_(std::max(0, width)),
       height_(std::max(0, height)),
-      rgba_(static_cast<size_t>(width_) * height_ * 4, 0),
+      file_(std::move(file)),
+      resident_(false),
       id_(g_nextTextureId++) {}
 
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& file, std::string name) {
+Texture::~Texture() { g_residentBytes -= counted_; }
+
+void Texture::SetResident(bool on) const {
+    if (on) {
+        rgba_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    } else {
+        std::vector<uint8_t>().swap(rgba_);  // clear() would keep the allocation
+    }
+    g_residentBytes += rgba_.size();
+    g_residentBytes -= counted_;
+    counted_ = rgba_.size();
+    resident_ = on;
+}
+
+size_t Texture::ResidentBytes() { return g_residentBytes; }
+
+std::shared_ptr<Texture> Texture::OpenPng(const std::string& file, std::string name) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) {
         Log::Error("Cannot read picture \"" + file + "\": " + image.message);
         return nullptr;
     }
-    image.format = PNG_FORMAT_RGBA;
-    auto tex = std::make_shared<Texture>(std::move(name), static_cast<int>(image.width),
-                                         static_cast<int>(image.height));
-    if (!png_image_finish_read(&image, nullptr, tex->rgba_.data(), 0, nullptr)) {
-        Log::Error("Cannot decode picture \"" + file + "\": " + image.message);
-        png_image_free(&image);
+    png_image_free(&image);
+    if (image.width > kMaxSide || image.height > kMaxSide) {
+        Log::Error("Picture \"" + file + "\" is " + std::to_string(image.width) + "x" +
+                   std::to_string(image.height) + ", larger than " + std::to_string(kMaxSide) + " a side");
         return nullptr;
     }
-    return tex;
+    return std::shared_ptr<Texture>(
+        new Texture(std::move(name), static_cast<int>(image.width), static_cast<int>(image.height), file));
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& file, std::string name) {
+    auto tex = OpenPng(file, std::move(name));
+    if (!tex) return nullptr;
+    tex->Decode();
+    return tex->failed_ ? nullptr : tex;
+}
+
+void Texture::Decode() const {
+    SetResident(true);  // transparent until the file fills it
+    if (failed_ || file_.empty()) return;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::string error;
+    if (!png_image_begin_read_from_file(&image, file_.c_str())) {
+        error = image.message;
+    } else if (static_cast<int>(image.width) != width_ || static_cast<int>(image.height) != height_) {
+        error = "size changed from " + std::to_string(width_) + "x" + std::to_string(height_) + " to " +
+                std::to_string(image.width) + "x" + std::to_string(image.height);
+        png_image_free(&image);
+    } else {
+        image.format = PNG_FORMAT_RGBA;
+        if (!png_image_finish_read(&image, nullptr, rgba_.data(), 0, nullptr)) {
+            error = image.message;
+            png_image_free(&image);
+            std::fill(rgba_.begin(), rgba_.end(), 0);  // a half-decoded picture would show garbage
+        }
+    }
+    if (error.empty()) return;
+    failed_ = true;
+    Log::Error("Cannot decode picture \"" + file_ + "\": " + error + "; drawn transparent");
+}
+
+bool Texture::ReleasePixels() {
+    if (!resident_ || written_ || file_.empty()) return false;
+    SetResident(false);
+    return true;
+}
+
+std::vector<uint8_t>& Texture::MutableRgba() {
+    if (!resident_) Decode();
+    written_ = true;
+    ++version_;
+    return rgba_;
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    if (!resident_) Decode();
     size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
     return {rgba_[i] / 255.0f, rgba_[i + 1] / 255.0f, rgba_[i + 2] / 255.0f, rgba_[i + 3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!resident_) Decode();
+    written_ = true;
     size_t i = (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
     rgba_[i] = ToByte(c.r);
     rgba_[i + 1] = ToByte(c.g);

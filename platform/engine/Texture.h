@@ -2,6 +2,12 @@
 // Pictures in memory: RGBA8 pixels that the game can read and make (jigsaw pieces
 // are cut from a picture), and sprites (a rectangle of a texture, with 9-slice borders).
 // Backends upload a texture once and re-upload when its version changes.
+//
+// A texture opened from a PNG knows its size from the file header and decodes its pixels on
+// the first access to them. Once a backend has uploaded it, the CPU copy of a picture nobody
+// wrote to can be dropped (ReleasePixels) and is decoded again from the file if it is read
+// later; the version does not change, as the content does not. Textures made or written at
+// run time always keep their pixels. Pixels are touched from the main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,6 +20,13 @@ namespace engine {
 class Texture {
 public:
     Texture(std::string name, int width, int height);  // transparent black
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    // Reads the header only; null (and an error line) when the file is not a readable PNG.
+    // Pixels that later fail to decode give one error line and a transparent picture.
+    static std::shared_ptr<Texture> OpenPng(const std::string& file, std::string name);
+    // Opens and decodes at once: null (and an error line) unless the whole file decodes.
     static std::shared_ptr<Texture> LoadPng(const std::string& file, std::string name);
 
     const std::string& name() const { return name_; }
@@ -23,17 +36,40 @@ public:
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     // Rows top to bottom, 4 bytes per pixel (R, G, B, A), straight alpha.
-    const std::vector<uint8_t>& rgba() const { return rgba_; }
-    std::vector<uint8_t>& MutableRgba() { ++version_; return rgba_; }
+    const std::vector<uint8_t>& rgba() const {
+        if (!resident_) Decode();
+        return rgba_;
+    }
+    std::vector<uint8_t>& MutableRgba();
     uint64_t version() const { return version_; }
     uint64_t id() const { return id_; }
 
+    // The PNG this texture reads its pixels from; empty for a picture made at run time.
+    const std::string& file() const { return file_; }
+    // Whether the pixels are in memory now (decoded, or made at run time).
+    bool resident() const { return resident_; }
+    // Drops the CPU copy when it can be decoded again unchanged: opened from a file and
+    // never written. Returns whether the copy was dropped.
+    bool ReleasePixels();
+    // Bytes of pixels held by all textures alive now.
+    static size_t ResidentBytes();
+
 private:
+    Texture(std::string name, int width, int height, std::string file);
+    void Decode() const;
+    void SetResident(bool on) const;
+
     std::string name_;
     int width_, height_;
-    std::vector<uint8_t> rgba_;
+    std::string file_;
+    mutable std::vector<uint8_t> rgba_;
+    mutable size_t counted_ = 0;  // bytes this texture adds to ResidentBytes
+    mutable bool resident_ = true;
+    mutable bool failed_ = false;  // the file did not decode: transparent from then on, logged once
+    bool written_ = false;
     uint64_t version_ = 1;
     uint64_t id_;
+
 };
 
 struct Sprite {

@@ -7,6 +7,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Texture.h"
 #include "platform/headless/FrameStats.h"
 #include "platform/headless/OffscreenTarget.h"
 #include "platform/headless/ScriptRunner.h"
@@ -67,10 +68,16 @@ int HeadlessRunner::Run(App& app, const RunOptions& options) {
         std::printf("headless: %d frames at %dx%d%s\n", done, options.width, options.height,
                     options.renderAlways ? ", drawn every frame" : "");
         std::printf("frame work: %s\n", stats.Summary().c_str());
-        if (target)
+        if (target) {
+            const SdlRenderer& r = target->renderer();
             std::printf("cached textures %zu, resampled sprites %zu, label pictures %zu, open fonts %zu\n",
-                        target->renderer().textureCount(), target->renderer().scaledCount(),
-                        target->renderer().textCount(), fonts.openCount());
+                        r.textureCount(), r.scaledCount(), r.textCount(), fonts.openCount());
+            std::printf("renderer pixels: textures %zu KiB, resampled sprites %zu KiB, labels %zu KiB; "
+                        "made %zu uploads, %zu resamples, %zu label pictures\n",
+                        r.texturePixels() * 4 / 1024, r.scaledPixels() * 4 / 1024, r.textPixels() * 4 / 1024,
+                        r.uploadCount(), r.scaledMade(), r.textsMade());
+        }
+        std::printf("decoded pictures held by the engine: %zu KiB\n", Texture::ResidentBytes() / 1024);
         std::printf("memory: RSS after first frame %ld KiB, at end %ld KiB (%+ld KiB)\n", rssStart,
                     FrameStats::ResidentKiB(), FrameStats::ResidentKiB() - rssStart);
         std::fflush(stdout);

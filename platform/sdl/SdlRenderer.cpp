@@ -69,24 +69,24 @@ std::vector<std::vector<Tap>> Taps(int src, int dst) {
     return taps;
 }
 
-// Resamples a texture region to another size, in premultiplied alpha so transparent texels
-// do not darken the edges. Returns ARGB8888 pixels.
-std::vector<uint32_t> Resample(const Texture& t, int sx, int sy, int sw, int sh, int dw, int dh) {
-    const uint8_t* px = t.rgba().data();
-    const size_t stride = static_cast<size_t>(t.width()) * 4;
+// Resamples a region of ARGB8888 pixels (`pitch` bytes a row) to another size, in
+// premultiplied alpha so transparent texels do not darken the edges. Returns ARGB8888 pixels.
+std::vector<uint32_t> Resample(const void* pixels, int pitch, int sx, int sy, int sw, int sh, int dw, int dh) {
+    const uint8_t* px = static_cast<const uint8_t*>(pixels);
+    const size_t stride = static_cast<size_t>(pitch);
     auto tx = Taps(sw, dw), ty = Taps(sh, dh);
     // Horizontal pass: sh rows of dw premultiplied RGBA values.
     std::vector<float> rows(static_cast<size_t>(dw) * sh * 4, 0.0f);
     for (int y = 0; y < sh; ++y) {
-        const uint8_t* row = px + static_cast<size_t>(sy + y) * stride + static_cast<size_t>(sx) * 4;
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(px + static_cast<size_t>(sy + y) * stride) + sx;
         float* out = &rows[static_cast<size_t>(y) * dw * 4];
         for (int x = 0; x < dw; ++x)
             for (const Tap& tap : tx[x]) {
-                const uint8_t* p = row + tap.index * 4;
-                float al = p[3] * tap.weight;
-                out[x * 4 + 0] += p[0] * al;
-                out[x * 4 + 1] += p[1] * al;
-                out[x * 4 + 2] += p[2] * al;
+                uint32_t p = row[tap.index];
+                float al = static_cast<float>(p >> 24) * tap.weight;
+                out[x * 4 + 0] += static_cast<float>((p >> 16) & 0xFF) * al;
+                out[x * 4 + 1] += static_cast<float>((p >> 8) & 0xFF) * al;
+                out[x * 4 + 2] += static_cast<float>(p & 0xFF) * al;
                 out[x * 4 + 3] += al;
             }
     }
@@ -169,6 +169,12 @@ void SdlRenderer::SweepDeadTextures() {
     }
 }
 
+size_t SdlRenderer::texturePixels() const {
+    size_t n = 0;
+    for (const auto& [id, u] : textures_) n += u.pixels;
+    return n;
+}
+
 void SdlRenderer::TrimScaled() {
     while (!scaledLru_.empty() && (scaledLru_.size() > kMaxScaled || scaledPixels_ > kMaxScaledPixels)) {
         ScaledEntry& e = scaledLru_.back();
@@ -185,8 +191,12 @@ SdlRenderer::Uploaded* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& t
     if (u.texture && u.version == tex->version()) return &u;
     if (!u.texture) {
         u.owner = tex;
-        u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tex->width(),
-                                      tex->height());
+        // The software renderer keeps texture pixels in memory anyway: a streaming texture
+        // lets the resampler read them there instead of from a second copy in the engine.
+        // (The GL renderer would keep a shadow copy of a streaming texture, so not there.)
+        u.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                                      tex->width(), tex->height());
         if (!u.texture) {
             Log::Error("Cannot upload texture \"" + tex->name() + "\": " + SDL_GetError());
             textures_.erase(tex->id());
@@ -200,13 +210,18 @@ SdlRenderer::Uploaded* SdlRenderer::TextureFor(const std::shared_ptr<Texture>& t
     SDL_ConvertPixels(tex->width(), tex->height(), SDL_PIXELFORMAT_RGBA32, tex->rgba().data(), tex->width() * 4,
                       SDL_PIXELFORMAT_ARGB8888, argb.data(), tex->width() * 4);
     SDL_UpdateTexture(u.texture, nullptr, argb.data(), tex->width() * 4);
+    ++uploads_;
     u.opaque = std::all_of(argb.begin(), argb.end(), [](uint32_t p) { return (p >> 24) == 0xFF; });
     u.version = tex->version();
+    u.pixels = argb.size();
+    // The renderer has its own copy now; a picture straight from its file decodes again
+    // if the game reads it later.
+    tex->ReleasePixels();
     return &u;
 }
 
-const SdlRenderer::ScaledEntry* SdlRenderer::ScaledFor(const std::shared_ptr<Texture>& tex, const SDL_Rect& src,
-                                                       int w, int h) {
+const SdlRenderer::ScaledEntry* SdlRenderer::ScaledFor(const std::shared_ptr<Texture>& tex, SDL_Texture* uploaded,
+                                                       const SDL_Rect& src, int w, int h) {
     std::string key = std::to_string(tex->id()) + ":" + std::to_string(tex->version()) + ":" + std::to_string(src.x) +
                       "," + std::to_string(src.y) + "," + std::to_string(src.w) + "," + std::to_string(src.h) + ":" +
                       std::to_string(w) + "x" + std::to_string(h);
@@ -217,8 +232,13 @@ const SdlRenderer::ScaledEntry* SdlRenderer::ScaledFor(const std::shared_ptr<Tex
     // A size that changes every frame (a tween) would only churn the cache: a few new
     // sizes per frame, the rest drawn scaled directly.
     if (scaledMadeThisFrame_ >= kMaxScaledPerFrame) return nullptr;
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(uploaded, nullptr, &texels, &pitch) != 0) return nullptr;
     ++scaledMadeThisFrame_;
-    std::vector<uint32_t> pixels = Resample(*tex, src.x, src.y, src.w, src.h, w, h);
+    ++scaledMade_;
+    std::vector<uint32_t> pixels = Resample(texels, pitch, src.x, src.y, src.w, src.h, w, h);
+    SDL_UnlockTexture(uploaded);
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
@@ -269,6 +289,7 @@ const SdlRenderer::TextEntry* SdlRenderer::TextFor(const DrawCommand& cmd, int w
         Log::Error("Cannot render text \"" + cmd.text + "\": " + TTF_GetError());
         return nullptr;
     }
+    ++textsMade_;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
     TextEntry e{key, tex, surf->w, surf->h};
     SDL_FreeSurface(surf);
@@ -343,7 +364,7 @@ void SdlRenderer::DrawSprite(const DrawCommand& cmd) {
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
         bool resized = dst.w != src.w || dst.h != src.h;
         if (resized && static_cast<size_t>(dst.w) * dst.h <= kMaxScaledPixels / 4)
-            if (const ScaledEntry* e = ScaledFor(cmd.texture, src, dst.w, dst.h)) {
+            if (const ScaledEntry* e = ScaledFor(cmd.texture, u->texture, src, dst.w, dst.h)) {
                 Copy(e->texture, nullptr, dst, flipMode, cmd.color, e->opaque);
                 return;
             }

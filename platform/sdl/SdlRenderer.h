@@ -4,7 +4,8 @@
 //
 // Coordinates arrive in screen pixels with y up and leave in SDL's y-down pixels of the
 // current viewport. Textures are uploaded once per (id, version) and released when the
-// engine texture dies; label pictures are cached least-recently-used under a cap.
+// engine texture dies; after an upload the engine's copy of a picture read from a file is
+// dropped (it decodes again if read). Label pictures are cached least-recently-used under a cap.
 #include <SDL.h>
 
 #include <cstdint>
@@ -25,6 +26,7 @@ public:
     SdlRenderer(SDL_Renderer* renderer, SdlFonts* fonts);
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
+    // Halving these made bot play with drawing ~0.2 ms a frame slower (tweened sizes churn).
     static constexpr size_t kMaxScaled = 1024;
     static constexpr size_t kMaxScaledPixels = 4u << 20;
     static constexpr int kMaxScaledPerFrame = 24;
@@ -37,6 +39,15 @@ public:
     size_t textureCount() const { return textures_.size(); }
     size_t textCount() const { return texts_.size(); }
     size_t scaledCount() const { return scaled_.size(); }
+    // Engine textures uploaded so far (a new texture or a new version of one).
+    size_t uploadCount() const { return uploads_; }
+    // Pixels held by uploaded textures, resampled sprites and label pictures.
+    size_t texturePixels() const;
+    size_t scaledPixels() const { return scaledPixels_; }
+    size_t textPixels() const { return textPixels_; }
+    // Label pictures rendered and sprites resampled so far (cache misses).
+    size_t textsMade() const { return textsMade_; }
+    size_t scaledMade() const { return scaledMade_; }
     // Label pictures kept for reuse; the oldest beyond either limit are dropped.
     void SetTextCacheLimits(size_t entries, size_t pixels);
 
@@ -46,6 +57,7 @@ private:
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
         bool opaque = false;  // every pixel has alpha 255: drawn without blending
+        size_t pixels = 0;
     };
     // A sprite region resampled to the size it is drawn at (software renderer only):
     // blits at 1:1 are much faster than scaled ones and an area filter looks better.
@@ -64,7 +76,8 @@ private:
     };
 
     Uploaded* TextureFor(const std::shared_ptr<Texture>& tex);
-    const ScaledEntry* ScaledFor(const std::shared_ptr<Texture>& tex, const SDL_Rect& src, int w, int h);
+    const ScaledEntry* ScaledFor(const std::shared_ptr<Texture>& tex, SDL_Texture* uploaded, const SDL_Rect& src,
+                                 int w, int h);
     void DrawSprite(const DrawCommand& cmd);
     const TextEntry* TextFor(const DrawCommand& cmd, int wrapWidth, int align);
     void SweepDeadTextures();
@@ -85,13 +98,18 @@ private:
     std::list<TextEntry> textLru_;  // most recent first
     std::unordered_map<std::string, std::list<TextEntry>::iterator> texts_;
     size_t textPixels_ = 0;
+    size_t uploads_ = 0;
+    size_t textsMade_ = 0;
+    size_t scaledMade_ = 0;
     bool software_ = false;
     int scaledMadeThisFrame_ = 0;
     std::list<ScaledEntry> scaledLru_;  // most recent first
     std::unordered_map<std::string, std::list<ScaledEntry>::iterator> scaled_;
     size_t scaledPixels_ = 0;
-    size_t maxTexts_ = 512;
-    size_t maxTextPixels_ = 8u << 20;
+    // A frame shows a few dozen labels; beyond that the cache mostly holds numbers a
+    // counter has passed. 256 entries cost no measurable frame time in bot play.
+    size_t maxTexts_ = 256;
+    size_t maxTextPixels_ = 2u << 20;
     std::vector<SDL_Rect> clips_;
     bool clipEmpty_ = false;
 };

@@ -1,4 +1,5 @@
 // The DrawList executor on the offscreen software renderer, checked at a few pixels.
+#include <png.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -255,6 +256,65 @@ TEST_F(TextTest, LabelCacheStaysUnderItsCap) {
     EXPECT_EQ(target.renderer().textCount(), n);
     Rect ink = Ink();
     EXPECT_GT(ink.width, 0);
+}
+
+// A picture opened from a file: uploaded once per version, its engine copy dropped after the
+// upload, and drawn the same at its own size, enlarged and shrunk (the software renderer
+// resamples from its own copy then).
+TEST_F(RendererTest, FilePictureIsUploadedOncePerVersionAndItsCopyDropped) {
+    auto dir = std::filesystem::temp_directory_path() / ("nf_backend_pic_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string file = (dir / "pic.png").string();
+    std::vector<uint8_t> px(8 * 4 * 4);
+    for (int i = 0; i < 8 * 4; ++i) {
+        bool left = i % 8 < 4;
+        px[i * 4 + 0] = left ? 255 : 0;
+        px[i * 4 + 2] = left ? 0 : 255;
+        px[i * 4 + 3] = 255;
+    }
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = 8;
+    img.height = 4;
+    img.format = PNG_FORMAT_RGBA;
+    ASSERT_TRUE(png_image_write_to_file(&img, file.c_str(), 0, px.data(), 0, nullptr));
+
+    auto tex = Texture::OpenPng(file, "pic");
+    ASSERT_NE(tex, nullptr);
+    list.commands.push_back(Quad({0, 0, 8, 4}, kWhite, tex));
+    list.commands.push_back(Quad({20, 0, 32, 16}, kWhite, tex));
+    list.commands.push_back(Quad({60, 0, 4, 2}, kWhite, tex));
+    auto expectHalves = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ExpectColor(At(target, 1, 1), kRed, "own size, left");
+        ExpectColor(At(target, 6, 1), kBlue, "own size, right");
+        ExpectColor(At(target, 24, 8), kRed, "enlarged, left");
+        ExpectColor(At(target, 48, 8), kBlue, "enlarged, right");
+        ExpectColor(At(target, 60, 1), kRed, "shrunk, left");
+        ExpectColor(At(target, 63, 1), kBlue, "shrunk, right");
+    };
+    target.Draw(list);
+    expectHalves("first frame");
+    EXPECT_EQ(target.renderer().uploadCount(), 1u);
+    EXPECT_GE(target.renderer().scaledCount(), 2u);
+    EXPECT_FALSE(tex->resident());
+
+    target.Draw(list);
+    expectHalves("second frame");
+    EXPECT_EQ(target.renderer().uploadCount(), 1u);
+    EXPECT_FALSE(tex->resident());
+    EXPECT_EQ(tex->rgba(), px);  // read again from the file
+
+    // Written at run time: uploaded again, and the engine keeps its pixels from then on.
+    tex->SetPixel(0, 0, kGreen);
+    target.Draw(list);
+    EXPECT_EQ(target.renderer().uploadCount(), 2u);
+    EXPECT_TRUE(tex->resident());
+    ExpectColor(At(target, 0, 0), kGreen, "written pixel");
+    ExpectColor(At(target, 6, 1), kBlue, "unwritten pixel");
+    target.Draw(list);
+    EXPECT_EQ(target.renderer().uploadCount(), 2u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RendererTest, WritesAReadablePng) {

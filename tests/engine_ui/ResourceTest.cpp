@@ -63,6 +63,7 @@ TEST_F(ResourceTest, SpriteLoadsOnceWithItsBorders) {
     EXPECT_EQ(s->NativeSize(), Vec2(40, 20));
     EXPECT_FLOAT_EQ(s->border[0], 4);
     EXPECT_FLOAT_EQ(s->border[3], 1);
+    EXPECT_FALSE(s->texture->resident());  // size and borders come without decoding the pixels
     EXPECT_EQ(Sprites::Get("panel"), s);  // cached
 }
 

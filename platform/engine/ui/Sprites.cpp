@@ -57,7 +57,7 @@ std::shared_ptr<Sprite> Sprites::Get(std::string_view nameView) {
     std::string path = "Texture/" + name;
     std::shared_ptr<Sprite> sprite;
     if (auto file = Resources::Locate(path)) {
-        if (auto tex = Texture::LoadPng(file->string(), name)) {
+        if (auto tex = Texture::OpenPng(file->string(), name)) {  // decoded when first drawn or read
             sprite = Sprite::FromTexture(std::move(tex));
             sprite->name = name;
             ApplyBorders(*sprite, name);

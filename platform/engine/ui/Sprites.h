@@ -1,7 +1,8 @@
 #pragma once
-// Sprites by name: "Texture/<name>" PNGs, loaded once and shared. 9-slice borders come
-// from the resource "Config/SpriteBorders" ({"<file stem>": [left, bottom, right, top]},
-// pixels). A missing picture is logged once with its path and gives null.
+// Sprites by name: "Texture/<name>" PNGs, opened once and shared; sizes come from the file
+// header and pixels are decoded when first drawn or read. 9-slice borders come from the
+// resource "Config/SpriteBorders" ({"<file stem>": [left, bottom, right, top]}, pixels).
+// A missing picture is logged once with its path and gives null.
 #include <memory>
 #include <string>
 #include <string_view>
