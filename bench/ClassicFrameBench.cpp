@@ -53,6 +53,7 @@ struct ClassicScene {
     }
     ~ClassicScene() {
         app.reset();
+        engine::PrefsStore::WaitForWrites();  // saves still on their way would recreate the folder
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

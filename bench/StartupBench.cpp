@@ -51,6 +51,7 @@ void StartToFirstFrame(benchmark::State& state) {
 
         state.PauseTiming();
         app.reset();
+        engine::PrefsStore::WaitForWrites();  // saves still on their way would recreate the folder
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }

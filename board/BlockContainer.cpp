@@ -88,8 +88,14 @@ void BlockContainer::GenerateBlock() {
         parent = GameObject::Create("Blocks", gameObject());
         blockParent = parent;
     }
-    // A piece rebuilt for another shape must not keep the old squares.
-    for (Block* b : blocks) GameObject::Destroy(b->gameObject());
+    // A piece rebuilt for another shape (the pool reuses free pieces) sets up the squares it
+    // has for the new shape, and parks those it does not need, hidden, for a later shape:
+    // making squares from the template is most of the cost of a piece.
+    std::vector<Block*> spare;
+    for (auto it = spareBlocks_.rbegin(); it != spareBlocks_.rend(); ++it)
+        if (Block* b = it->Get()) spare.push_back(b);
+    spare.insert(spare.end(), blocks.rbegin(), blocks.rend());  // the shown ones first
+    spareBlocks_.clear();
     blocks.clear();
     firstBlock = nullptr;
     const BlockMatrix& m = *originMatrix;
@@ -97,11 +103,27 @@ void BlockContainer::GenerateBlock() {
     for (int i = 0; i < m.rows(); ++i)
         for (int j = 0; j < m.columns(); ++j) {
             if (m(i, j) != 1) continue;
-            Block* b = Block::Create(parent);
+            Block* b = nullptr;
+            if (!spare.empty()) {
+                b = spare.back();
+                spare.pop_back();
+                b->gameObject()->SetActive(true);
+                auto& rt = b->transform();
+                rt.rotationZ = 0;
+                rt.localScale = {1, 1, 1};
+                b->SetColor(engine::Color::White());
+                b->SetMatchingMapBlock(nullptr);
+            } else {
+                b = Block::Create(parent);
+            }
             const float size = DataConfig::blockSize;  // the jigsaw builds its pieces at cell size
             b->Init(Location(i, j), (j - (cols - 1) / 2) * size, ((rows - 1) / 2 - i) * size);
             blocks.push_back(b);
         }
+    for (Block* b : spare) {
+        b->gameObject()->SetActive(false);
+        spareBlocks_.emplace_back(b);
+    }
     if (!blocks.empty()) firstBlock = blocks.front();
     PaintBlocks();
 }

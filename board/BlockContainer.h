@@ -131,4 +131,5 @@ private:
     void KillMoveTween();
     engine::Ref<MainMap> lastMap_;  // the board the shadow was cast on
     engine::Ref<engine::Tween> spawnTween_;
+    std::vector<engine::Ref<Block>> spareBlocks_;  // hidden squares a rebuilt piece did not need
 };

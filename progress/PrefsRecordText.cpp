@@ -26,7 +26,7 @@ std::optional<std::string> PrefsRecordText::Read(std::string_view key) {
 void PrefsRecordText::Write(std::string_view key, std::string_view text) {
     auto& prefs = engine::Prefs();
     prefs.SetString(key, text);
-    prefs.Flush();
+    prefs.FlushSoon();
 }
 
 std::string PrefsRecordText::KeepAside(std::string_view key, const std::string& text, std::string_view why) {

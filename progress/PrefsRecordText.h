@@ -11,7 +11,7 @@ public:
     // The record's text; nullopt when the key is missing or empty. A number stored where a
     // record belongs is kept aside and counts as missing.
     static std::optional<std::string> Read(std::string_view key);
-    // Stores the text and flushes the store.
+    // Stores the text and hands the store to the background writer.
     static void Write(std::string_view key, std::string_view text);
     // Keeps `text` under a new key "<key>.unreadable.<yyyyMMdd-HHmmss>[-n]" (or finds it already
     // kept there), logs the error with `why`, and answers the backup key.

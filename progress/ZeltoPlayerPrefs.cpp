@@ -15,7 +15,7 @@ std::string ZeltoPlayerPrefs::GetString(std::string_view key, std::string_view d
 void ZeltoPlayerPrefs::SaveInt(std::string_view key, int value) {
     auto& prefs = engine::Prefs();
     prefs.SetInt(key, value);
-    prefs.Flush();
+    prefs.FlushSoon();
 }
 
 void ZeltoPlayerPrefs::SaveBool(std::string_view key, bool value) { SaveInt(key, value ? 1 : 0); }
@@ -23,5 +23,5 @@ void ZeltoPlayerPrefs::SaveBool(std::string_view key, bool value) { SaveInt(key,
 void ZeltoPlayerPrefs::SaveString(std::string_view key, std::string_view value) {
     auto& prefs = engine::Prefs();
     prefs.SetString(key, value);
-    prefs.Flush();
+    prefs.FlushSoon();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The support library's door to the preference store: plain integers, booleans (1 or 0) and
-// texts, and its own small records as flat JSON (form B). Every save flushes at once.
+// texts, and its own small records as flat JSON (form B). Every save goes to the file at once, written in the background.
 #include <optional>
 #include <string>
 #include <string_view>

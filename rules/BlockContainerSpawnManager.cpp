@@ -190,11 +190,54 @@ BlockContainer* BlockContainerSpawnManager::CreateOnce(engine::GameObject* paren
             return piece;
         }
     }
+    // Filed by shape, the pool would keep up to a few pieces of every shape ever dealt.
+    if (PooledPieceCount() >= kPooledPieces)
+        if (BlockContainer* piece = RebuildFreePiece(parent, *style, key)) return piece;
     BlockContainer* piece = BlockContainer::Create(parent);
     if (!piece->Init(*style)) {
         engine::GameObject::Destroy(piece->gameObject());
         return nullptr;
     }
     pool->Add(key, piece->gameObject());
+    ForgetGonePieces();
+    pooledPieces_.emplace_back(piece->gameObject());
     return piece;
+}
+
+void BlockContainerSpawnManager::ForgetGonePieces() {
+    GameObjectPool* pool = GameObjectPool::Instance();
+    if (piecesPool_.Get() != pool) {  // a new scene, a new pool
+        pooledPieces_.clear();
+        piecesPool_ = pool;
+    }
+    std::erase_if(pooledPieces_, [](const engine::Ref<engine::GameObject>& r) { return !r.Get(); });
+}
+
+size_t BlockContainerSpawnManager::PooledPieceCount() {
+    ForgetGonePieces();
+    return pooledPieces_.size();
+}
+
+BlockContainer* BlockContainerSpawnManager::RebuildFreePiece(engine::GameObject* parent, const BlockStyle& style,
+                                                             const std::string& key) {
+    ForgetGonePieces();
+    GameObjectPool* pool = piecesPool_.Get();
+    for (const auto& ref : pooledPieces_) {
+        engine::GameObject* go = ref.Get();
+        BlockContainer* piece = go && pool->IsFree(go) ? go->GetComponent<BlockContainer>() : nullptr;
+        if (!piece) continue;
+        const std::string oldKey = std::to_string(piece->id);
+        go->SetActive(true);
+        piece->SetParent(parent, true);
+        if (!piece->Init(style)) {  // a shape without squares: the piece stays as it was, free
+            pool->CollectObject(go);
+            return nullptr;
+        }
+        // Filed again under its new shape; the pool never loses it.
+        if (auto it = pool->cache.find(oldKey); it != pool->cache.end())
+            std::erase_if(it->second, [go](const engine::Ref<engine::GameObject>& r) { return r.Get() == go; });
+        pool->Add(key, go);
+        return piece;
+    }
+    return nullptr;
 }

@@ -16,6 +16,7 @@
 class BlockContainer;
 class MainMap;
 class ScoreHistory;
+class GameObjectPool;
 
 class BlockContainerSpawnManager {
 public:
@@ -43,7 +44,14 @@ public:
     // min(positions, ids) pieces in order; unknown ids are skipped with a logged error.
     std::vector<BlockContainer*> LoadContainers(const std::vector<engine::GameObject*>& spawnLocation,
                                                 const std::vector<int32_t>& stylesId);
+    // A free pooled piece of the shape, else (once the pool keeps kPooledPieces pieces) a free
+    // piece of another shape rebuilt, else a new piece filed in the pool under the shape id.
     BlockContainer* CreateOnce(engine::GameObject* parent, int32_t styleId);
+    // Pieces kept before free ones are rebuilt rather than new ones made: a full tray, the
+    // hold slot, the next deal and one to spare. More are made only while none is free.
+    static constexpr size_t kPooledPieces = 8;
+    // The pieces the pool keeps, free or in use.
+    size_t PooledPieceCount();
     const std::vector<BlockStyle>* GetBlocksLevelWithProbalbility();
     const std::vector<BlockStyle>* GetBlocksLevelByLeftSpaces();
     void Refresh();
@@ -63,6 +71,12 @@ public:
 
 private:
     void BuildSections(const std::vector<float>& w);
+    BlockContainer* RebuildFreePiece(engine::GameObject* parent, const BlockStyle& style, const std::string& key);
+    void ForgetGonePieces();
+    // The pieces this spawner filed in the pool (which never destroys them), so that counting
+    // them and finding a free one looks at a handful of pieces, not at every shape's list.
+    std::vector<engine::Ref<engine::GameObject>> pooledPieces_;
+    engine::Ref<GameObjectPool> piecesPool_;
     std::function<int()> currentScore_;
     engine::Ref<MainMap> board_;
     const ScoreHistory* history_ = nullptr;

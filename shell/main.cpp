@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 
@@ -25,6 +28,7 @@
 #include "platform/headless/RunOptions.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
+#include "rules/BlockContainerSpawnManager.h"
 #include "rules/GameLevelLogic.h"
 #include "shell/ClassicBot.h"
 #include "shell/DemoScene.h"
@@ -54,6 +58,17 @@ bool ParseInt(const char* text, long long& out) {
     return *text && end && *end == '\0';
 }
 
+// Bytes handed out by malloc and not yet freed: with RSS it shows whether growth is live
+// data or the allocator keeping freed memory.
+size_t HeapInUseKiB() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 mi = mallinfo2();
+    return (mi.uordblks + mi.hblkhd) / 1024;
+#else
+    return 0;
+#endif
+}
+
 // The memory check: the bot plays through the headless runner, and the resident memory is
 // noted after start-up, after the first game (pools and caches are full by then) and at
 // the end, with the number of live objects (a leak of objects shows there first).
@@ -73,8 +88,10 @@ void AttachBot(engine::App& app, engine::RunOptions& options, ClassicBot& bot, i
             figures->firstGameObjects = objects;
         }
         GameLevelLogic* round = ScriptGameProbe::Round();
-        std::printf("bot: game %d over at frame %d, score %d: RSS %ld KiB, %zu objects\n", game, figures->frames,
-                    round ? round->GetCurrentScore() : 0, kib, objects);
+        std::printf("bot: game %d over at frame %d, score %d: RSS %ld KiB, %zu objects, heap in use %zu KiB, "
+                    "%zu pooled pieces\n",
+                    game, figures->frames, round ? round->GetCurrentScore() : 0, kib, objects, HeapInUseKiB(),
+                    BlockContainerSpawnManager::Instance().PooledPieceCount());
         std::fflush(stdout);
     };
     bot.onGameEnd = note;

@@ -26,11 +26,12 @@ public:
     engine::GameObject* FindGo(std::string_view key);
     void Add(std::string_view key, engine::GameObject* go);
     void CollectObject(engine::GameObject* go);
+    // Free to hand out: inactive, or still parked under the pool.
+    bool IsFree(const engine::GameObject* go) const;
 
 protected:
     void OnDestroy() override;
 
 private:
-    bool IsFree(const engine::GameObject* go) const;
     static inline engine::Ref<GameObjectPool> instance_;
 };

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "platform/engine/PrefsStore.h"
 #include "platform/engine/Time.h"
 
 namespace engine {
@@ -50,7 +51,11 @@ double App::RealSeconds() const { return Now() - startReal_; }
 void App::Tick(float dt) {
     Time::BeginFrame(dt, RealSeconds());
     Input::Frame frame = Input::BeginFrame();
-    for (const AppEvent& e : frame.app) DispatchApp(scene_->root(), e);
+    for (const AppEvent& e : frame.app) {
+        DispatchApp(scene_->root(), e);
+        // A paused app may be killed without a word: what it saved must be on disk by now.
+        if (e.kind == AppEvent::Pause && e.value) PrefsStore::WaitForWrites();
+    }
     for (const PointerInput& p : frame.pointers) {
         // A lifted finger still counts while its release is handled.
         bool lifting = p.phase == PointerPhase::Up || p.phase == PointerPhase::Cancel;

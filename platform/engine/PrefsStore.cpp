@@ -3,18 +3,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "platform/engine/Log.h"
 
@@ -86,7 +91,11 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) { Load(); }
+PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {
+    // A store reopened while its last save is still on the way reads that save.
+    WaitForWrites();
+    Load();
+}
 
 fs::path PrefsStore::TempFile() const { return fs::path(file_.string() + ".tmp"); }
 
@@ -220,8 +229,14 @@ std::string PrefsStore::Serialise() const {
     return doc.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-bool PrefsStore::Flush() {
-    const fs::path folder = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
+namespace {
+
+// Writes `data` as the whole store file: a temporary file beside it, synced and renamed over
+// it, then the folder synced. One write at a time, whichever thread asks.
+bool WriteStoreFile(const fs::path& file, const std::string& data) {
+    static std::mutex writing;
+    std::lock_guard lock(writing);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec || !fs::is_directory(folder)) {
@@ -229,9 +244,7 @@ bool PrefsStore::Flush() {
                    (ec ? ec.message() : std::string("not a folder")));
         return false;
     }
-
-    const fs::path temp = TempFile();
-    const std::string data = Serialise();
+    const fs::path temp = fs::path(file.string() + ".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("Preference store: cannot write " + Quoted(temp) + ": " + ErrnoText());
@@ -247,16 +260,15 @@ bool PrefsStore::Flush() {
         ok = false;
         why = "close failed: " + ErrnoText();
     }
-    if (ok && ::rename(temp.c_str(), file_.c_str()) != 0) {
+    if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
         ok = false;
-        why = "cannot rename it over " + Quoted(file_) + ": " + ErrnoText();
+        why = "cannot rename it over " + Quoted(file) + ": " + ErrnoText();
     }
     if (!ok) {
         ::unlink(temp.c_str());
         Log::Error("Preference store: flush of " + Quoted(temp) + " failed, " + why);
         return false;
     }
-
     // The rename is only durable once the folder entry itself is on disk.
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0 || ::fsync(dirFd) != 0) {
@@ -266,6 +278,99 @@ bool PrefsStore::Flush() {
     }
     ::close(dirFd);
     return true;
+}
+
+// Set once the background writer is gone (the process is ending): later saves write at once.
+std::atomic<bool> writerClosed{false};
+
+// The background writer. Each file has at most one text waiting; a newer one replaces it,
+// since every text is the whole store. Texts of one file reach it in the order given.
+class Writer {
+public:
+    Writer() {
+        // Statics die in the reverse order of their making: the log must outlive the writer,
+        // which may still report a failed write while the process ends.
+        Log::SetSink(Log::SetSink(nullptr));
+    }
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();  // the thread writes what is still waiting first
+        writerClosed = true;
+    }
+    // False when no writer thread could be started: the caller writes itself.
+    bool Post(const fs::path& file, std::string data) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) {
+                try {
+                    thread_ = std::thread([this] { Run(); });
+                } catch (const std::system_error& e) {
+                    Log::Warning(std::string("Preference store: no background writer (") + e.what() +
+                                 "); writing at once");
+                    return false;
+                }
+            }
+            pending_.insert_or_assign(file, std::move(data));
+        }
+        wake_.notify_all();
+        return true;
+    }
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
+            if (pending_.empty()) return;  // stopping with nothing left
+            auto node = pending_.extract(pending_.begin());
+            busy_ = true;
+            lock.unlock();
+            WriteStoreFile(node.key(), node.mapped());
+            lock.lock();
+            busy_ = false;
+            if (pending_.empty()) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::map<fs::path, std::string> pending_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
+Writer& TheWriter() {
+    static Writer writer;
+    return writer;
+}
+
+}  // namespace
+
+bool PrefsStore::Flush() {
+    // A text still waiting for the writer is older than this one and must not land after it.
+    WaitForWrites();
+    return WriteStoreFile(file_, Serialise());
+}
+
+void PrefsStore::FlushSoon() {
+    if (writerClosed) {
+        Flush();
+        return;
+    }
+    std::string data = Serialise();
+    if (!TheWriter().Post(file_, data)) WriteStoreFile(file_, data);
+}
+
+void PrefsStore::WaitForWrites() {
+    if (!writerClosed) TheWriter().Wait();
 }
 
 // ---- process-wide store ----
@@ -310,7 +415,8 @@ void SetDataDir(fs::path dir) {
         g.dataDir = std::move(dir);
     const fs::path file = DefaultDataDirLocked(g) / "prefs.json";
     if (g.store && g.storeIsDefault && g.store->File() != file) {
-        // Every change is flushed as it is made, so reopening loses nothing.
+        // Every change is flushed as it is made (the new store waits for writes on the way),
+        // so reopening loses nothing.
         Log::Info("Preference store moved to " + Quoted(file));
         g.store = std::make_unique<PrefsStore>(file);
     }

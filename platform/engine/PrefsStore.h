@@ -6,6 +6,7 @@
 // Flush() is crash-safe: the whole map goes to a temporary file beside the store, which is
 // synced and renamed over the old file, then the folder is synced. A crash at any point
 // leaves either the old or the new file, never a mix; a leftover temporary file is ignored.
+// FlushSoon() does the same on a background thread, so a save costs a frame no disk wait.
 // A store file that cannot be read is kept aside (never deleted) and the store starts empty.
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,12 @@ public:
     // Writes the whole store to its file. False (and an error line) when anything fails; the
     // values in memory are kept either way, so a later flush can still succeed.
     bool Flush();
+    // Hands the whole store, as it is now, to the background writer and returns at once. A
+    // text still waiting for the same file is replaced; failures are logged. A store opened,
+    // Flush() and WaitForWrites() wait for what is on the way, so no older text lands last.
+    void FlushSoon();
+    // Returns once every text handed to the background writer is written (or has failed).
+    static void WaitForWrites();
 
     const std::filesystem::path& File() const { return file_; }
     // The temporary file that Flush() writes before renaming it over File().

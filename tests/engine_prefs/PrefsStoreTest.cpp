@@ -44,7 +44,10 @@ protected:
         dir = tmpl;
         file = dir / "prefs.json";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        PrefsStore::WaitForWrites();
+        fs::remove_all(dir);
+    }
 
     fs::path dir;
     fs::path file;
@@ -247,6 +250,55 @@ TEST_F(PrefsStoreTest, NonFiniteFloatIsRefused) {
     store.SetFloat("v", std::numeric_limits<float>::infinity());
     EXPECT_EQ(store.GetFloat("v"), 1.5f);
     EXPECT_TRUE(log.ContainsAt(LogLevel::Warning, "\"v\""));
+}
+
+// Saves made during play go to the background writer; the file must still end with the
+// newest text, and nothing reading the file may see an older one.
+TEST_F(PrefsStoreTest, BackgroundFlushesEndWithTheNewestText) {
+    PrefsStore store(file);
+    for (int i = 0; i < 50; ++i) {
+        store.SetInt("n", i);
+        store.FlushSoon();
+    }
+    PrefsStore::WaitForWrites();
+    EXPECT_EQ(PrefsStore(file).GetInt("n"), 49);
+    EXPECT_FALSE(fs::exists(store.TempFile()));
+}
+
+TEST_F(PrefsStoreTest, AStoreOpenedRightAfterABackgroundFlushReadsIt) {
+    {
+        PrefsStore store(file);
+        store.SetString("name", std::string(20000, 'x'));  // big enough to still be on its way
+        store.FlushSoon();
+    }
+    EXPECT_EQ(PrefsStore(file).GetString("name").size(), 20000u);
+}
+
+TEST_F(PrefsStoreTest, AFlushAfterABackgroundFlushIsNotOverwrittenByIt) {
+    PrefsStore store(file);
+    store.SetInt("n", 1);
+    store.FlushSoon();
+    store.SetInt("n", 2);
+    ASSERT_TRUE(store.Flush());
+    PrefsStore::WaitForWrites();
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file))["n"], 2);
+}
+
+TEST_F(PrefsStoreTest, BackgroundFlushThatCannotWriteIsLoggedAndKeepsValues) {
+    const fs::path target = dir / "blocker" / "sub" / "prefs.json";
+    PrefsStore store(target);
+    WriteFile(dir / "blocker", "x");
+    store.SetInt("coins", 7);
+    LogCapture log;
+    store.FlushSoon();
+    PrefsStore::WaitForWrites();
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "Preference store"));
+    EXPECT_EQ(store.GetInt("coins"), 7);
+    // Once the folder can be made the same store saves again.
+    fs::remove(dir / "blocker");
+    store.FlushSoon();
+    PrefsStore::WaitForWrites();
+    EXPECT_EQ(PrefsStore(target).GetInt("coins"), 7);
 }
 
 // The process-wide store and the data folder rules.

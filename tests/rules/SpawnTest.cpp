@@ -1,10 +1,12 @@
 // The spawner's weight sets, section lists, both plans, and the tray's loading and refresh.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "RoundFixture.h"
 #include "platform/engine/Log.h"
 #include "rules/ContainersWeight.h"
+#include "ui/GameObjectPool.h"
 
 namespace {
 
@@ -211,6 +213,55 @@ TEST_F(SpawnTrayTest, RecycledPiecesAreReusedFromThePool) {
     mode->containerManager->ResetContainerList();
     Deal({7, 7, 7});
     for (BlockContainer* p : Tray()) EXPECT_NE(std::find(first.begin(), first.end(), p), first.end());
+}
+
+// Filed by shape, the pool would keep a few pieces of every shape ever dealt; once it keeps
+// enough for a tray, a free piece of another shape is rebuilt instead, and must then be in
+// every way the piece of its new shape.
+TEST_F(SpawnTrayTest, PoolRebuildsFreePiecesOnceItKeepsEnough) {
+    auto& spawner = BlockContainerSpawnManager::Instance();
+    GameObjectPool* pool = GameObjectPool::Instance();
+    std::vector<int32_t> ids;
+    std::map<int32_t, size_t> squares;
+    for (const BlockStyle& s : spawner.allBlockStyles) {
+        ids.push_back(s.id);
+        squares[s.id] = size_t(s.matrix->BlockCount());
+    }
+    ASSERT_GE(ids.size(), 3 * BlockContainerSpawnManager::kPooledPieces) << "the catalogue";
+    for (size_t i = 0; i + 3 <= ids.size(); i += 3) {
+        mode->containerManager->ResetContainerList();
+        Deal({ids[i], ids[i + 1], ids[i + 2]});
+        ASSERT_EQ(Tray().size(), 3u);
+        for (size_t k = 0; k < 3; ++k) {
+            BlockContainer* piece = Tray()[k];
+            const int32_t id = ids[i + k];
+            SCOPED_TRACE("shape " + std::to_string(id));
+            EXPECT_EQ(piece->id, id);
+            EXPECT_EQ(piece->gameObject()->name, "BlockStyle" + std::to_string(id));
+            EXPECT_EQ(piece->blocks.size(), squares[id]);
+            size_t shown = 0;
+            for (const auto& child : piece->blockParent->children()) shown += child->activeSelf() ? 1 : 0;
+            EXPECT_EQ(shown, squares[id]) << "no squares of the old shape shown";
+            EXPECT_EQ(piece->gameObject()->parent(), map->spawnLocations[k].Get());
+            const auto& filed = pool->cache[std::to_string(id)];
+            EXPECT_EQ(std::count_if(filed.begin(), filed.end(), [&](const auto& r) { return r.Get() == piece->gameObject(); }), 1)
+                << "filed under its shape";
+        }
+        EXPECT_LE(spawner.PooledPieceCount(), BlockContainerSpawnManager::kPooledPieces);
+    }
+    // Every pooled piece is filed once, under the shape it has now.
+    std::map<const engine::GameObject*, int> seen;
+    for (const auto& [key, list] : pool->cache)
+        for (const auto& ref : list)
+            if (auto* piece = ref.Get() ? ref.Get()->GetComponent<BlockContainer>() : nullptr) {
+                EXPECT_EQ(key, std::to_string(piece->id));
+                EXPECT_EQ(++seen[ref.Get()], 1);
+            }
+    // A rebuilt piece covers the cells of its new shape when dropped.
+    BlockContainer* piece = Tray()[0];
+    const int32_t id = piece->id;
+    Drop(piece, 2, 2);
+    EXPECT_EQ(map->GetFilledMapBlocks().size(), squares[id]);
 }
 
 struct LoadCase {
