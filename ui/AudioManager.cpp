@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Audio.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
@@ -71,6 +72,12 @@ void AudioManager::Awake() {
             if (!c) break;
             mCombos.push_back(c);
         }
+    // The effects belong to the scene, as its other assets do: loaded with it, not on the first
+    // clear or game over in the middle of play.
+    engine::AudioDevice& device = engine::AudioDevice::Current();
+    for (const Field& f : Fields())
+        if (const Clip& c = this->*f.clip; c && c != mBGM) device.PreloadEffect(c->name);
+    for (const Clip& c : mCombos) device.PreloadEffect(c->name);
     if (!mMusic) {
         engine::GameObject* go = engine::GameObject::Create("Music", gameObject());
         AudioSource* s = go->AddComponent<AudioSource>();

@@ -13,6 +13,8 @@ public:
     virtual void PlayMusic(const std::string& name, bool loop) {}
     virtual void StopMusic() {}
     virtual void PlayEffect(const std::string& name, float volume = 1.0f) {}
+    // Loads an effect ahead of its first play, so that play costs no file read mid-game.
+    virtual void PreloadEffect(const std::string& name) {}
     virtual void SetMusicVolume(float volume) {}
     virtual void SetEffectsVolume(float volume) {}
     // False for the silent device and for a backend that found no output.

@@ -115,6 +115,10 @@ Mix_Chunk* SdlAudio::Clip(const std::string& name) {
     return chunk;
 }
 
+void SdlAudio::PreloadEffect(const std::string& name) {
+    if (open_) Clip(name);
+}
+
 void SdlAudio::PlayMusic(const std::string& name, bool loop) {
     if (!open_) return;
     if (name != musicName_ || !music_) {

@@ -23,6 +23,7 @@ public:
     void PlayMusic(const std::string& name, bool loop) override;
     void StopMusic() override;
     void PlayEffect(const std::string& name, float volume = 1.0f) override;
+    void PreloadEffect(const std::string& name) override;
     void SetMusicVolume(float volume) override;
     void SetEffectsVolume(float volume) override;
     bool audible() const override { return open_ && !dummy_; }

@@ -1,5 +1,6 @@
 // The music and sound effects: the switches, the strike clips, the button sounds through the
 // pool of sound sources, and every clip of the audio manager found among the sound files.
+#include <algorithm>
 #include <fstream>
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -50,6 +51,18 @@ TEST_F(AudioTest, EveryClipOfTheManagerIsAShippedSound) {
     EXPECT_EQ(m->mCombos[7]->name, "mCombos7");
     EXPECT_GT(m->mBGM->length, 20.0f);  // the 24 s loop
     EXPECT_FALSE(log.ContainsAt(engine::LogLevel::Error, "Sound"));
+}
+
+TEST_F(AudioTest, EveryEffectIsLoadedWithTheSceneAndTheMusicIsNot) {
+    AudioManager* m = AudioManager::Instance();
+    ASSERT_NE(m, nullptr);
+    std::vector<std::string> preloaded;
+    for (auto& c : audio.calls)
+        if (c.what == "preload") preloaded.push_back(c.name);
+    for (const char* effect : {"mPlaceBlock", "mCombo", "mGameOver", "mButtonClick", "mCombos0", "mCombos7"})
+        EXPECT_EQ(std::count(preloaded.begin(), preloaded.end(), effect), 1) << effect;
+    EXPECT_EQ(std::count(preloaded.begin(), preloaded.end(), "mBGM"), 0);
+    EXPECT_EQ(audio.Count("effect"), 0);  // loading plays nothing
 }
 
 TEST_F(AudioTest, EachEffectPlaysItsClipOnlyWhileTheSoundSwitchIsOn) {

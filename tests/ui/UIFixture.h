@@ -37,6 +37,7 @@ public:
     void PlayMusic(const std::string& name, bool loop) override { calls.push_back({"music", name, loop}); }
     void StopMusic() override { calls.push_back({"stop", "", false}); }
     void PlayEffect(const std::string& name, float) override { calls.push_back({"effect", name, false}); }
+    void PreloadEffect(const std::string& name) override { calls.push_back({"preload", name, false}); }
     std::vector<std::string> Effects() const {
         std::vector<std::string> out;
         for (auto& c : calls)
