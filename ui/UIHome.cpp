@@ -144,6 +144,9 @@ void UIHome::OnBtnShowLeaderBoards() {
 
 void UIHome::BackKey() {
     if (HasFloatSon()) return;
+    // The trophy display is a full-screen son shown over this view, not a float son; the key
+    // is its own (it closes it), and must not send the app away as well.
+    if (ZeltoView* son = Alive(sonDialog); son && son->IsShow()) return;
     ScreenKit::SlideIn();
     ScreenServicesStandIn::Get().MoveAppToBackground();
 }

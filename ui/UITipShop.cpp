@@ -110,6 +110,17 @@ void UITipShop::ReleasePause() {
 void UITipShop::OnBtnClose() {
     if (IsClosing()) return;
     ScreenKit::CloseSound();
+    CloseShowingParent();
+}
+
+void UITipShop::BackKey() {
+    // Without the button's sound, but the screen behind is refreshed all the same: a
+    // purchase must not leave it showing the old balance.
+    if (IsClosing()) return;
+    CloseShowingParent();
+}
+
+void UITipShop::CloseShowingParent() {
     engine::Ref<ZeltoView> parent = FloatParent();
     afterCloseCallback = [parent] {
         // Shown again, the screen behind refreshes its coins and best score.

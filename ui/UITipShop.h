@@ -31,6 +31,7 @@ public:
     void OnCoinPurchaseItemCallBack(int itemId);
     void OnBtnGetFreeReward(int itemId);
     void OnBtnClose();
+    void BackKey() override;
     void RefreshCoins();
 
     // The rewarded-video tag and amount of a free offer ("" for a code the shop does not give).
@@ -49,5 +50,6 @@ protected:
     void OnDestroy() override { ReleasePause(); }
 
 private:
+    void CloseShowingParent();
     bool pauseHeld_ = false;
 };

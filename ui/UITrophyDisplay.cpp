@@ -61,10 +61,21 @@ void UITrophyDisplay::RefreshTrophies() {
 void UITrophyDisplay::OnBtnClose() {
     if (IsClosing()) return;
     ScreenKit::CloseSound();
-    afterCloseCallback = [] {
-        if (ZeltoView* daily = UIControlStandIn::Get().GetUIDailyChallenge()) daily->Show(true);
-    };
+    // Shown over the home screen (its parent), the closing hands back to it; going on to the
+    // daily challenges as well would leave two full-screen views up at once.
+    if (!Alive(parentDialog)) {
+        afterCloseCallback = [] {
+            if (ZeltoView* daily = UIControlStandIn::Get().GetUIDailyChallenge()) daily->Show(true);
+        };
+    }
     Close(true);
+}
+
+void UITrophyDisplay::DoAfterClose() {
+    UIDialog::DoAfterClose();
+    // The home screen is the parent of one showing only: opened next from the daily
+    // challenges, the display must not bring the home screen back too.
+    parentDialog.Reset();
 }
 
 void UITrophyDisplay::BackKey() {

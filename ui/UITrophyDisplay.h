@@ -1,6 +1,7 @@
 #pragma once
 // The monthly trophies of the year: twelve months, lit for each month whose daily
-// challenges were all completed. A full-screen view; it goes back to the daily challenges.
+// challenges were all completed. A full-screen view; it goes back to the daily challenges,
+// or to the home screen when it was shown over it.
 #include <map>
 
 #include "platform/engine/Ref.h"
@@ -25,6 +26,7 @@ public:
         : ComponentT(o), btnClose(o.btnClose), trophyManagerTF(o.trophyManagerTF) {}
 
     void BeforeShow() override;
+    void DoAfterClose() override;
     void BackKey() override;
     void OnBtnClose();
     // Lights the months won in the year of `date`.

@@ -102,6 +102,33 @@ TEST_F(HomeTest, DailyChallengeIsAJumpAndTrophiesShowOverHome) {
     EXPECT_EQ(home->sonDialog.Get(), control.daily.Get());
 }
 
+TEST_F(HomeTest, TrophiesShownOverHomeTakeTheBackKeyAndHandBackToHome) {
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key" : "back button");
+        services.calls.clear();
+        Tap(home->gameObject(), "BtnTrophies");
+        Frames(30);
+        ASSERT_TRUE(control.trophies->IsShow());
+        if (byKey) PressBack();
+        else Tap(control.trophies->gameObject(), "BtnBack");
+        Frames(30);
+        EXPECT_FALSE(control.trophies->IsShow());
+        EXPECT_EQ(services.Count("MoveAppToBackground"), 0);
+        // Back where it came from, and only there.
+        EXPECT_TRUE(home->IsShow());
+        EXPECT_FALSE(control.daily->IsShow());
+        EXPECT_EQ(Top(), home);
+    }
+    // Opened next from the daily challenges, it goes back to them without the home screen.
+    home->gameObject()->SetActive(false);
+    control.trophies->Show(true);
+    Frames(30);
+    Tap(control.trophies->gameObject(), "BtnBack");
+    Frames(30);
+    EXPECT_TRUE(control.daily->IsShow());
+    EXPECT_FALSE(home->IsShow());
+}
+
 TEST_F(HomeTest, ShowingRefreshesCoinsAndBestAndHidesTheBanner) {
     EXPECT_EQ(TextOf(home->gameObject(), "Value"), std::to_string(PlayerManager::Instance().GetPlayerCoins()));
     PlayerManager::Instance().AddPlayerCoins(275);

@@ -127,16 +127,25 @@ TEST_F(ShopTest, OverTheGameEveryWayOfClosingUnpauses) {
 TEST_F(ShopTest, HomeBehindShowsTheNewBalanceAfterTheShopCloses) {
     home->Show(false);
     Frames(2);
-    SetCoins(300);
-    home->UpdateText();
-    UITipShop* shop = OpenShop();
-    EXPECT_FALSE(shop->HoldsPause());
-    Tap(TransformHelper::FindChild(TransformHelper::FindChild(shop->gameObject(), "BuyRotate"), "Btn"));
-    EXPECT_EQ(home->textPlayerCoins->text, "300");  // not yet
-    Tap(shop->gameObject(), "BtnClose");
-    Frames(30);
-    EXPECT_EQ(home->textPlayerCoins->text, "200");
-    EXPECT_TRUE(home->IsShow());
+    for (bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "back key" : "close button");
+        SetCoins(300);
+        home->UpdateText();
+        UITipShop* shop = OpenShop();
+        ASSERT_TRUE(shop);
+        Ref<UITipShop> alive = shop;
+        EXPECT_FALSE(shop->HoldsPause());
+        Tap(TransformHelper::FindChild(TransformHelper::FindChild(shop->gameObject(), "BuyRotate"), "Btn"));
+        EXPECT_EQ(home->textPlayerCoins->text, "300");  // not yet
+        const int closes = Effects("mButtonClose");
+        if (byKey) PressBack();
+        else Tap(shop->gameObject(), "BtnClose");
+        Frames(30);
+        EXPECT_FALSE(alive);
+        EXPECT_EQ(Effects("mButtonClose"), closes + (byKey ? 0 : 1));
+        EXPECT_EQ(home->textPlayerCoins->text, "200");
+        EXPECT_TRUE(home->IsShow());
+    }
 }
 
 class LanguageTest : public ScreensFixture {
