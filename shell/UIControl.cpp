@@ -1,6 +1,7 @@
 #include "shell/UIControl.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -230,7 +231,10 @@ void UIControl::FitScreen() {
     const float ratio = engine::Screen::height() > 0
                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
                             : 0;
-    engine::Log::Info("width / height: " + std::to_string(ratio));
+    // Shortest form, as the ratio is read in the log ("0.5625", not "0.562500").
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, ratio);
+    engine::Log::Info("width / height: " + std::string(text, written.ptr));
     isMatchWidth = IsMatchWidth(engine::Screen::width(), engine::Screen::height());
     engine::Log::Info(std::string("isMatchWidth: ") + (isMatchWidth ? "True" : "False"));
     for (engine::Canvas* c : {canvas.Get(), floatCanvas.Get()})

@@ -165,8 +165,12 @@ TEST_F(FirstScreenTest, TallDenseScreenFitsBothCanvasesAndTheThreshold) {
 
 TEST_F(FirstScreenTest, NineBySixteenMatchesHeight) {
     engine::Screen::Set(1080, 1920, 120);
+    engine::LogCapture log;
     Boot();
     EXPECT_FALSE(Control()->isMatchWidth);
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Info, "width / height: 0.5625"));
+    EXPECT_FALSE(log.Contains("0.562500"));  // the shortest form, as the ratio is read
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Info, "isMatchWidth: False"));
     EXPECT_FLOAT_EQ(Control()->canvas->gameObject()->GetComponent<engine::CanvasScaler>()->matchWidthOrHeight, 1.0f);
     EXPECT_EQ(engine::EventSystem::current()->pixelDragThreshold, 10);
 }

@@ -231,3 +231,57 @@ TEST_F(UIGameTest, GameScreenLabelsAreTranslatedAndFitInEveryLanguage) {
     }
     engine::Localization::SetLanguage(before);
 }
+
+TEST_F(UIGameTest, NewBestIsAnnouncedOnceAfterTheCountUpAndWaitsForEffects) {
+    for (bool effectPlaying : {false, true}) {
+        SCOPED_TRACE(effectPlaying ? "effect playing" : "no effect");
+        Boot();
+        PlayerManager::Instance().SavePlayerBestScore(150);
+        StartClassic();
+        ASSERT_FALSE(Game()->goBestScoreTag->activeSelf());
+        engine::GameObject* fx = nullptr;
+        if (effectPlaying) {
+            fx = engine::GameObject::Create("TestEffect");
+            AnimationController::Instance()->AddAnimToList(fx, 10.0f);
+        }
+        auto newBests = [] {
+            int n = 0;
+            for (const auto& c : Game()->gameObject()->children()) n += c->name == "ItemEfNewBest";
+            return n;
+        };
+        Round()->SetGameState(GameState::playing);
+        Round()->gameScore->SetCurrentScore(240);
+        int frames = 0;
+        while (Game()->IsCountingUp() || Label() != 240) {
+            ASSERT_LT(++frames, 300);
+            EXPECT_EQ(newBests(), 0) << "before the count-up ended";
+            Frames(1);
+        }
+        Frames(2);
+        if (effectPlaying) {
+            EXPECT_EQ(newBests(), 0);
+            Seconds(0.6f);
+        }
+        EXPECT_EQ(newBests(), 1);
+        EXPECT_TRUE(Game()->goBestScoreTag->activeSelf());
+        EXPECT_EQ(Game()->textBestScore->text, "240");
+        EXPECT_EQ(PlayerManager::Instance().GetPlayerBestScore(), 240);
+        Seconds(1.0f);
+        EXPECT_EQ(newBests(), 1) << "announced once";
+        if (fx) engine::GameObject::Destroy(fx);
+    }
+}
+
+TEST_F(UIGameTest, PhaseGiftIsHandedOutAfterTheCountUp) {
+    Boot();
+    StartClassic();
+    PlayerManager::Instance().AddUpTargetScore(160);  // one phase of 150 earned
+    Round()->SetGameState(GameState::playing);
+    Round()->gameScore->SetCurrentScore(160);
+    Seconds(2.5f);
+    ASSERT_GT(Game()->maxBarWidth, 0);
+    EXPECT_EQ(Label(), 160);
+    EXPECT_EQ(PlayerManager::Instance().GetTargetScore(), 10);
+    EXPECT_EQ(Game()->textRewardCount->text.substr(0, 1), "+");
+    EXPECT_NEAR(Game()->uiProgressBar->transform().sizeDelta.x, Game()->maxBarWidth * 10 / 150.0f, 0.5f);
+}
