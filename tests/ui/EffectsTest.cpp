@@ -118,6 +118,37 @@ TEST_F(EffectsTest, EachEffectShowsForItsOwnTime) {
     }
 }
 
+// A pooled copy shown again goes where it is asked for, not where its first showing was,
+// for the whole of its time.
+TEST_F(EffectsTest, AReusedEffectShowsAtItsNewPlace) {
+    struct Case {
+        const char* key;
+        std::function<void(engine::Vec3)> play;
+        int frames;
+    };
+    const Case cases[] = {
+        {"ItemEfSocre", [&](engine::Vec3 p) { fx->PlayScoreAnim(p, 20); }, 90},
+        {"ItemEfGood", [&](engine::Vec3 p) { fx->PlayStrikeAnim(p, 30); }, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.play({-300, 100, 0});
+        Frames(c.frames + 4);
+        c.play({250, -200, 0});
+        ASSERT_EQ(Pooled(c.key), 1u) << "the first copy is reused";
+        GameObject* go = GameObjectPool::Instance()->cache.find(c.key)->second[0].Get();
+        GameObject* label = TransformHelper::FindChild(go, "TextScore");
+        ASSERT_NE(label, nullptr);
+        for (int step = 0; step < 4; ++step) {
+            Frames(c.frames / 5);
+            // The number may drift upwards a little while it shows, never towards the old place.
+            EXPECT_NEAR(label->transform().position().x, 250, 1e-3) << "frame " << (step + 1) * c.frames / 5;
+            EXPECT_NEAR(label->transform().position().y, -200, 130) << "frame " << (step + 1) * c.frames / 5;
+        }
+        Frames(c.frames);
+    }
+}
+
 TEST_F(EffectsTest, TheComboAndStrikeLabelsAndPlaces) {
     fx->PlayComBoAnim(120, 3);
     GameObject* combo = GameObjectPool::Instance()->cache.find("ItemEfCombo")->second[0].Get();
@@ -166,6 +197,20 @@ TEST_F(EffectsTest, TheTrophyShowsTheRankPictureAndIsDestroyedAfterThreeSeconds)
     Frames(170);
     EXPECT_TRUE(alive);
     Frames(12);
+    EXPECT_FALSE(alive);
+}
+
+// Banners made without a key are parked like the others but never reused: each new best of a
+// long session must not leave one behind.
+TEST_F(EffectsTest, TheNewBestBannerIsParkedAndThenRemoved) {
+    GameObject* banner = fx->PlayNewBestAnim(canvasObj);
+    ASSERT_NE(banner, nullptr);
+    Ref<GameObject> alive = banner;
+    Frames(242);  // past its 4 s
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(banner->parent(), GameObjectPool::Instance()->gameObject());
+    EXPECT_FALSE(banner->activeSelf());
+    Frames(40);
     EXPECT_FALSE(alive);
 }
 

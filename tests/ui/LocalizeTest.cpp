@@ -1,4 +1,6 @@
 // The term table the screens read, and the label component that follows language changes.
+#include <cctype>
+#include <functional>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +65,46 @@ TEST_F(LocalizeTest, TheTermsTheScreensAskForExist) {
     Localization::SetLanguage("Deutsch");
     EXPECT_EQ(Localization::Translate("PUBLIC_TEXT_MARCH"), "März");
     EXPECT_EQ(Localization::Translate("PUBLIC_TEXT_NULLCOINTIP"), "Nicht genug Münzen!");
+}
+
+// A word on screen comes from the term table: every label of every template either names a
+// term the table has, or holds no word of its own (numbers and "+0"/"x2" that code fills in).
+TEST_F(LocalizeTest, NoTemplateShowsAWordThatIsNotTranslated) {
+    const std::vector<std::string> names = engine::Resources::List("Prefabs");
+    ASSERT_FALSE(names.empty());
+    auto hasWord = [](const std::string& s) {
+        int run = 0;
+        for (unsigned char c : s) {
+            run = std::isalpha(c) || c >= 0x80 ? run + 1 : 0;
+            if (run >= 2) return true;
+        }
+        return false;
+    };
+    for (const std::string& name : names) {
+        auto text = engine::Resources::LoadText("Prefabs/" + name);
+        ASSERT_TRUE(text) << name;
+        const auto doc = nlohmann::json::parse(*text, nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << name;
+        std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& node,
+                                                                               const std::string& path) {
+            if (!node.is_object()) return;
+            const nlohmann::json* label = nullptr;
+            const nlohmann::json* localize = nullptr;
+            const auto comps = node.find("components");
+            if (comps != node.end() && comps->is_array())
+                for (const auto& c : *comps) {
+                    if (!c.is_object()) continue;
+                    if (c.value("type", "") == "Text") label = &c;
+                    if (c.value("type", "") == "Localize") localize = &c;
+                }
+            if (localize) EXPECT_TRUE(Localization::HasTerm(localize->value("term", ""))) << path;
+            if (label && !localize) EXPECT_FALSE(hasWord(label->value("text", ""))) << path << ": " << label->dump();
+            if (auto kids = node.find("children"); kids != node.end() && kids->is_array())
+                for (const auto& child : *kids)
+                    if (child.is_object()) walk(child, path + "/" + child.value("name", "?"));
+        };
+        walk(doc, name);
+    }
 }
 
 TEST_F(LocalizeTest, ALabelFollowsTheLanguage) {

@@ -1,0 +1,95 @@
+// The translated labels of every template, measured with the font they are drawn with: in
+// every language a one-line label fits its width, and a wrapping one fits its box in the
+// lines it breaks into.
+#include <functional>
+#include <sstream>
+
+#include "platform/engine/DrawList.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/sdl/SdlFonts.h"
+#include "tests/screens/ScreensFixture.h"
+#include "ui/Localize.h"
+
+using namespace screenstest;
+
+namespace {
+
+class LabelsFit : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        if (!fonts.ok()) GTEST_SKIP() << "no fonts on this machine";
+        engine::FontMetrics::SetCurrent(&fonts);
+    }
+    void TearDown() override {
+        if (engine::FontMetrics::Current() == &fonts) engine::FontMetrics::SetCurrent(nullptr);
+        ScreensFixture::TearDown();
+    }
+    // Lines a wrapping label breaks into at `width`, breaking between words.
+    int Lines(const engine::Text& t, float width) {
+        std::istringstream words(t.text);
+        std::string word, line;
+        int lines = 0;
+        while (words >> word) {
+            std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && fonts.Measure(longer, static_cast<float>(t.fontSize), t.bold).x > width) {
+                ++lines;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        return lines + (line.empty() ? 0 : 1);
+    }
+    engine::SdlFonts fonts;
+};
+
+TEST_F(LabelsFit, EveryLabelFitsInEveryLanguage) {
+    std::vector<GameObject*> roots;
+    for (const char* name : {"ItemEfScore", "ItemEfCombo", "ItemEfGood", "ItemNoMoveTip", "ItemEfNewBest", "UITipRate",
+                             "UIHome", "UIGame", "UIAccounts", "UIAccountsNewBest", "UIDailyClear", "UIDailyFailed",
+                             "UIStatistics", "UIOptions", "UIPause", "UILanguage", "UIStore", "UITrophyDisplay"}) {
+        GameObject* go = engine::Prefabs::Instantiate(name, floatCanvas);
+        ASSERT_TRUE(go) << name;
+        roots.push_back(go);
+    }
+    Frames(2);
+    for (const std::string& language : engine::Localization::Languages()) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        for (GameObject* root : roots) {
+            for (Localize* loc : root->GetComponentsInChildren<Localize>(true)) {
+                auto* t = loc->gameObject()->GetComponent<engine::Text>();
+                ASSERT_NE(t, nullptr) << loc->term;
+                const engine::Rect box = t->transform().rect();
+                const std::string where = root->name + ": " + t->text;
+                if (!t->wrap) {
+                    EXPECT_LE(t->preferredWidth(), box.width) << where;
+                } else {
+                    EXPECT_LE(Lines(*t, box.width) * t->preferredHeight(), box.height) << where;
+                }
+            }
+        }
+    }
+}
+
+// Every message the game puts into the message tip fits it.
+TEST_F(LabelsFit, EveryMessageFitsTheMessageTip) {
+    GameObject* go = engine::Prefabs::Instantiate("UITipMessage", floatCanvas);
+    ASSERT_TRUE(go);
+    Frames(2);
+    auto* tip = go->GetComponent<UITipMessage>();
+    ASSERT_TRUE(tip && tip->uiMesgText);
+    engine::Text& label = *tip->uiMesgText;
+    const engine::Rect box = label.transform().rect();
+    for (const std::string& language : engine::Localization::Languages()) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        for (const char* term : {"PUBLIC_TEXT_VIDEOTIP", "PUBLIC_TEXT_NULLCOINTIP", "PUBLIC_TEXT_GOTTIP"}) {
+            label.text = engine::Localization::Translate(term);
+            EXPECT_LE(Lines(label, box.width) * label.preferredHeight(), box.height) << label.text;
+        }
+    }
+}
+
+}  // namespace
