@@ -366,8 +366,14 @@ void UIControl::ShowUITipScoreRecord() {
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {
 #ifdef NF_HAS_TIP_RATE
+    if (UITipRate* open = uiTipRate.Get(); open && ZeltoView::IsAlive(open)) return;  // its callback will come
     UITipRate* d = OpenOnce(uiTipRate, FloatParent(), "UITipRate");
-    if (!d) return;
+    if (!d) {
+        // A prompt that cannot be made must not hold up the end of the game: no stars given.
+        engine::Log::Error("UIControl: the rating prompt could not be made; going on without it");
+        if (cb) cb(0);
+        return;
+    }
     d->rateCallback = std::move(cb);
     d->Show(true);
 #else

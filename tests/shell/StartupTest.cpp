@@ -1,12 +1,14 @@
 // The entry object's start-up order, the boards it builds, the first screen, the screen fit,
 // the banner rule, the rewarded-video flow and the dialog openers.
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "rules/BlockContainerSpawnManager.h"
@@ -21,6 +23,7 @@
 #include "ui/CurrentTopDialog.h"
 #include "ui/UITipMessage.h"
 #include "ui/UITipOption.h"
+#include "ui/UITipRate.h"
 #include "platform/engine/Prefab.h"
 
 namespace {
@@ -296,6 +299,43 @@ TEST_F(OpenerTest, SecondMessageReplacesTheFirst) {
     tips.front()->Close(false);
     Frames(2);
     EXPECT_EQ(CurrentTopDialog::Instance()->GetCurrentTopDialog(), Home());
+}
+
+TEST_F(OpenerTest, ARatingPromptThatCannotBeMadeStillEndsTheGame) {
+    Boot();
+    // A broken "UITipRate" template in front of the shipped ones.
+    const auto roots = engine::Resources::Roots();
+    const std::filesystem::path broken = dir / "broken-assets";
+    std::filesystem::create_directories(broken / "Prefabs");
+    std::ofstream(broken / "Prefabs" / "UITipRate.json") << "{ not json";
+    std::vector<std::filesystem::path> withBroken{broken};
+    withBroken.insert(withBroken.end(), roots.begin(), roots.end());
+    engine::Resources::SetRoots(withBroken);
+    engine::Prefabs::ClearCache();
+
+    engine::LogCapture log;
+    int stars = -1, calls = 0;
+    Control()->ShowUITipRate([&](int n) {
+        stars = n;
+        ++calls;
+    });
+    engine::Resources::SetRoots(roots);
+    engine::Prefabs::ClearCache();
+    EXPECT_EQ(calls, 1);  // the result screen that follows the prompt still comes
+    EXPECT_EQ(stars, 0);
+    EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "rating prompt"));
+    EXPECT_TRUE(app->scene().FindObjectsOfType<UITipRate>(true).empty());
+}
+
+TEST_F(OpenerTest, ASecondRatingRequestWaitsForTheOpenPrompt) {
+    Boot();
+    if (!engine::Prefabs::Get("UITipRate")) GTEST_SKIP() << "no rating template in this build";
+    int calls = 0;
+    Control()->ShowUITipRate([&](int) { ++calls; });
+    Control()->ShowUITipRate([&](int) { ++calls; });
+    Frames(2);
+    EXPECT_EQ(app->scene().FindObjectsOfType<UITipRate>(true).size(), 1u);
+    EXPECT_EQ(calls, 0);  // nothing answered yet: the open prompt answers when a star is chosen
 }
 
 TEST_F(StartupTest, ConfigurationReadyReadsThePredictionsOnce) {
