@@ -6,6 +6,7 @@
 #include "platform/engine/ui/UIRenderer.h"
 #include "rules/GameScore.h"
 #include "platform/headless/OffscreenTarget.h"
+#include "platform/sdl/SdlFonts.h"
 #include "tests/screens/ScreensFixture.h"
 
 using namespace screenstest;
@@ -18,10 +19,16 @@ protected:
         ScreensFixture::SetUp();
         target = std::make_unique<engine::OffscreenTarget>(540, 960);
         ASSERT_TRUE(target->ok());
+        // Labels are laid out and measured with the font they are drawn with, as in the game.
+        if (target->fonts().ok()) engine::FontMetrics::SetCurrent(&target->fonts());
         PlayerManager& pm = PlayerManager::Instance();
         pm.AddPlayerCoins(1250);
         pm.SaveScore(3480);
         pm.SaveScore(2210);
+    }
+    void TearDown() override {
+        if (target && engine::FontMetrics::Current() == &target->fonts()) engine::FontMetrics::SetCurrent(nullptr);
+        ScreensFixture::TearDown();
     }
     void Shot(const std::string& name) {
         engine::DrawList list;
