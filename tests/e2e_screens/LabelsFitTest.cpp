@@ -1,14 +1,15 @@
-// The translated labels of every template, measured with the font they are drawn with: in
-// every language a one-line label fits its width, and a wrapping one fits its box in the
-// lines it breaks into.
-#include <functional>
+// The labels of every template, measured with the font they are drawn with: in every
+// language a one-line label fits its width, a wrapping one fits its box in the lines it
+// breaks into, and every button label fits its button.
 #include <sstream>
 
 #include "platform/engine/DrawList.h"
+#include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdl/SdlFonts.h"
 #include "tests/screens/ScreensFixture.h"
 #include "ui/Localize.h"
+#include "ui/TransformHelper.h"
 
 using namespace screenstest;
 
@@ -69,6 +70,12 @@ TEST_F(LabelsFit, EveryLabelFitsInEveryLanguage) {
                     EXPECT_LE(Lines(*t, box.width) * t->preferredHeight(), box.height) << where;
                 }
             }
+            // Button labels that code fills in (prices, counts) fit their buttons too.
+            for (engine::Button* b : root->GetComponentsInChildren<engine::Button>(true))
+                if (auto* label = TransformHelper::FindChild<engine::Text>(b->gameObject(), "Label"))
+                    if (!label->gameObject()->GetComponent<Localize>())
+                        EXPECT_LE(label->preferredWidth(), label->transform().rect().width)
+                            << root->name << "/" << b->gameObject()->name << ": " << label->text;
         }
     }
 }

@@ -148,36 +148,6 @@ TEST_F(ScreenShots, TrophyDisplay) {
     EXPECT_TRUE(Bluish(At(10, 480)));
 }
 
-}  // namespace
-
-namespace {
-
-// Every button label of every template fits its button in every language.
-TEST_F(ScreenShots, ButtonLabelsFitInEveryLanguage) {
-    std::vector<GameObject*> roots;
-    for (const char* name : {"UIHome", "UIAccounts", "UIAccountsNewBest", "UIDailyClear", "UIDailyFailed", "UIStatistics",
-                             "UIOptions", "UIPause", "UILanguage", "UIStore", "UITipRate", "UITrophyDisplay"}) {
-        GameObject* go = engine::Prefabs::Instantiate(name, floatCanvas);
-        ASSERT_TRUE(go) << name;
-        roots.push_back(go);
-    }
-    Frames(2);
-    for (const std::string& language : engine::Localization::Languages()) {
-        SCOPED_TRACE(language);
-        engine::Localization::SetLanguage(language);
-        for (GameObject* root : roots) {
-            std::function<void(GameObject*)> walk = [&](GameObject* g) {
-                if (g->GetComponent<engine::Button>())
-                    if (auto* label = TransformHelper::FindChild<engine::Text>(g, "Label"))
-                        EXPECT_LE(label->preferredWidth(), label->transform().rect().width)
-                            << root->name << "/" << g->name << ": " << label->text;
-                for (size_t i = 0; i < g->childCount(); ++i) walk(g->GetChild(i));
-            };
-            walk(root);
-        }
-    }
-}
-
 // The German labels (the longest) drawn.
 TEST_F(ScreenShots, HomeAndPauseInGerman) {
     engine::Localization::SetLanguage("Deutsch");
