@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Tween.h"
 
 #include "platform/sdl/SdlWindow.h"
 
@@ -168,6 +169,70 @@ TEST(WindowLoop, SdlEventsBecomeEngineInput) {
     EXPECT_EQ(seen[2].at, engine::Vec2(10.5f, 400 - 20.5f));
     EXPECT_EQ(seen[3].at, engine::Vec2(30.5f, 400 - 40.5f));
     EXPECT_EQ(seen[5].at, engine::Vec2(100, 300));
+}
+
+}  // namespace
+
+namespace {
+
+// A square whose colour changes on the frames listed, and is still otherwise.
+class Blinker : public engine::ComponentT<Blinker> {
+public:
+    static constexpr const char* kTypeName = "Blinker";
+    std::vector<int> changeOn;
+    int frame = 0;
+    float shade = 0;
+    void Update() override {
+        ++frame;
+        for (int f : changeOn)
+            if (f == frame) shade += 0.1f;
+    }
+};
+
+struct StillCase {
+    const char* what;
+    std::vector<int> changeOn;  // update numbers where the picture changes
+    bool tween;                 // a tween plays throughout
+    int wantPresentsAtLeast, wantPresentsAtMost;
+    bool sleeps;  // whole frame periods pass without an update (the loop waits for events)
+};
+
+TEST(WindowLoop, OnlyFramesThatChangeThePictureAreDrawnAndShown) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const StillCase cases[] = {
+        {"still", {}, false, 1, 1, true},
+        {"two changes", {5, 9}, false, 3, 3, true},
+        {"a playing tween", {}, true, 55, 60, false},
+    };
+    for (const StillCase& k : cases) {
+        engine::App app;
+        auto* blinker = engine::GameObject::Create("Blinker")->AddComponent<Blinker>();
+        blinker->changeOn = k.changeOn;
+        float moved = 0;
+        if (k.tween) engine::Tween::Value(0, 100, 10, [&](float v) { moved = v; });
+        int presents = 0, builds = 0;
+        engine::RunOptions options;
+        options.width = 100;
+        options.height = 100;
+        options.frames = 60;  // a second of frame periods, slept ones included
+        options.presented = [&] { ++presents; };
+        options.buildFrame = [&](engine::Scene&, engine::DrawList& list) {
+            ++builds;
+            engine::DrawCommand quad;
+            quad.corners[0] = {0, 0};
+            quad.corners[1] = {0, 10};
+            quad.corners[2] = {10 + moved, 10};
+            quad.corners[3] = {10, 0};
+            quad.color = {blinker->shade, 0, 0, 1};
+            list.commands.push_back(quad);
+        };
+        ASSERT_EQ(engine::SdlWindow::Run(app, options), 0) << k.what;
+        EXPECT_GE(presents, k.wantPresentsAtLeast) << k.what;
+        EXPECT_LE(presents, k.wantPresentsAtMost) << k.what;
+        // Every update builds the frame; sleeping, far fewer updates than frame periods run.
+        if (k.sleeps) EXPECT_LT(builds, 30) << k.what;
+        else EXPECT_EQ(builds, 60) << k.what;
+    }
 }
 
 }  // namespace
