@@ -33,6 +33,8 @@ using Clock = std::chrono::steady_clock;
 // How often updates run while the picture is still.
 constexpr double kIdleTick = 0.1;
 constexpr double kMaxStep = 0.125;
+// Above this share of the screen a change is drawn whole.
+constexpr double kPartialShare = 0.6;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -80,6 +82,8 @@ private:
     void QueuePointer(PointerPhase phase, int id, float drawableX, float drawableY);
     int FingerSlot(SDL_FingerID finger, bool create);
     void Draw();
+    // The changed part of the screen when only it needs drawing (viewport pixels).
+    bool PartOfScreen(SDL_Rect& out) const;
     // Whether the loop may sleep until the next event, and for how long at most.
     double IdleSeconds() const;
 
@@ -95,6 +99,8 @@ private:
     FrameDiff diff_;
     int stillFrames_ = 0;  // frames in a row that drew nothing new
     long presented_ = 0;
+    long partial_ = 0;         // of those, drawn only where they changed
+    bool keepsPixels_ = false;  // the renderer's target keeps the last frame
     SDL_Rect viewport_{0, 0, 0, 0};
     int drawableW_ = 0, drawableH_ = 0;
     bool mouseDown_ = false;
@@ -155,6 +161,7 @@ bool WindowLoop::Open() {
     SDL_GetRendererInfo(sdlRenderer_, &info);
     Log::Info(std::string("Window renderer: ") + info.name +
               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
+    keepsPixels_ = std::string_view(info.name) == "software" && !SDL_getenv("NINEFOLD_FULL_REDRAW");
     fonts_ = std::make_unique<SdlFonts>();
     if (fonts_->ok()) FontMetrics::SetCurrent(fonts_.get());
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, fonts_.get());
@@ -321,11 +328,18 @@ void WindowLoop::Draw() {
     stillFrames_ = 0;
     ++presented_;
     const DrawList& frame = diff_.kept();
-    SDL_RenderSetViewport(sdlRenderer_, nullptr);
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);  // the bars
-    SDL_RenderSetViewport(sdlRenderer_, &viewport_);
-    renderer_->Execute(frame, viewport_.w, viewport_.h);
+    SDL_Rect part{};
+    const bool partial = PartOfScreen(part);
+    if (partial) {
+        ++partial_;
+        SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    } else {
+        SDL_RenderSetViewport(sdlRenderer_, nullptr);
+        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+        SDL_RenderClear(sdlRenderer_);  // the bars
+        SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    }
+    renderer_->Execute(frame, viewport_.w, viewport_.h, partial ? &part : nullptr);
     if (capture) {
         if (capture_) SDL_FreeSurface(capture_);
         capture_ = SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -338,6 +352,25 @@ void WindowLoop::Draw() {
     }
     SDL_RenderPresent(sdlRenderer_);
     if (options_.presented) options_.presented();
+}
+
+bool WindowLoop::PartOfScreen(SDL_Rect& out) const {
+    // Only the software renderer keeps the last frame's pixels in its target; the GPU ones
+    // may hand back any buffer after a present.
+    if (!keepsPixels_ || diff_.full()) return false;
+    const Rect& a = diff_.area();
+    const int w = viewport_.w, h = viewport_.h;
+    // A margin for filtering and rounding at the edges of what changed.
+    constexpr int kMargin = 2;
+    const int x0 = std::max(0, static_cast<int>(std::floor(a.x)) - kMargin);
+    const int x1 = std::min(w, static_cast<int>(std::ceil(a.x + a.width)) + kMargin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(h - (a.y + a.height))) - kMargin);
+    const int y1 = std::min(h, static_cast<int>(std::ceil(h - a.y)) + kMargin);
+    if (x1 <= x0 || y1 <= y0) return false;
+    // Most of the screen: one whole redraw costs no more.
+    if (static_cast<double>(x1 - x0) * (y1 - y0) > kPartialShare * w * h) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 double WindowLoop::IdleSeconds() const {
@@ -430,8 +463,8 @@ int WindowLoop::Run() {
     }
     app_.SetDrawHook(nullptr);
     if (options_.stats) {
-        std::printf("window: %d frames (%ld drawn and shown), screen %dx%d in a %dx%d drawable\n", done, presented_,
-                    viewport_.w, viewport_.h, drawableW_, drawableH_);
+        std::printf("window: %d frames (%ld drawn and shown, %ld of them in part), screen %dx%d in a %dx%d drawable\n", done, presented_,
+                    partial_, viewport_.w, viewport_.h, drawableW_, drawableH_);
         std::printf("start-up: first frame drawn and shown %.1f ms after the process started\n", firstFrameMs);
         std::printf("frame interval: %s\n", intervals.Summary().c_str());
         std::printf("frames over 20 ms: %zu\n", intervals.CountAbove(0.020));
