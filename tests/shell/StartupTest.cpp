@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "jigsaw/CSVOperator.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -350,4 +351,14 @@ TEST_F(StartupTest, ConfigurationReadyReadsThePredictionsOnce) {
     int said = 0;
     for (const auto& line : log.Lines()) said += line.text == "OnAdConfigReady";
     EXPECT_EQ(said, 1);  // one control listens, however many scenes came before
+}
+
+TEST_F(StartupTest, ANewPlayerGetsTheShippedJigsawLevelTable) {
+    Boot();
+    auto text = engine::Resources::LoadText(CSVOperator::kResourcePath);
+    ASSERT_TRUE(text);
+    auto shipped = CSVOperator::Parse(*text, CSVOperator::kResourcePath);
+    ASSERT_TRUE(shipped && !shipped->empty());
+    EXPECT_EQ(PlayerManager::Instance().GetLevelFileIdIndex(), *shipped);
+    EXPECT_EQ(PlayerManager::Instance().GetReachLevelId(), 1);
 }
