@@ -7,6 +7,7 @@
 #include "services/BlockAnalytics.h"
 #include "services/DataGDPRConfirm.h"
 #include "services/MainThreadQueue.h"
+#include "services/NotificationManager.h"
 #include "services/RateController.h"
 #include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
@@ -29,6 +30,7 @@ void GameServices::Install() {
     hub.analytics.Install(&BlockAnalytics::Instance());
     RateController::Instance().config = []() -> RemoteConfig& { return Services().remoteConfig.Get(); };
     hub.rating.Install(&RateController::Instance());
+    hub.notifications.Install(&NotificationManager::Instance());
 }
 
 void GameServices::StartAnalytics(bool appAnalyticsDependenciesOk) {

@@ -4,8 +4,8 @@
 // checked its dependencies.
 class GameServices {
 public:
-    // Analytics (BlockAnalytics) and rating (RateController); the remote configuration in use
-    // is read through Services().remoteConfig.
+    // Analytics (BlockAnalytics), rating (RateController) and reminders (NotificationManager);
+    // the remote configuration in use is read through Services().remoteConfig.
     static void Install();
     // Consent from the stored answer, then the dispatcher with its back-ends.
     static void StartAnalytics(bool appAnalyticsDependenciesOk);

@@ -1,6 +1,7 @@
 // The game's analytics as a player's run leaves them: the executable plays classic games
 // headless and the two services' files are compared with the events those games must send,
 // built from the scores the games ended with. Without a consent answer nothing is written.
+// The run has no session bus, so the reminders' start-up fails the same way everywhere.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -35,7 +36,8 @@ protected:
     // Plays `games` bot games on a store that holds `prefs`; the final scores, in order.
     std::vector<int> Play(const std::string& prefs, int games) {
         if (!prefs.empty()) std::ofstream(dir / "prefs.json") << prefs;
-        const std::string cmd = "SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR "/ninefold' --bot " + std::to_string(games) +
+        // No session bus: the reminders take their failure path on every machine.
+        const std::string cmd = "SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus '" NF_BINARY_DIR "/ninefold' --bot " + std::to_string(games) +
                                 " --seed 3 --data-dir '" + dir.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -74,7 +76,8 @@ TEST_F(AnalyticsGameTest, ClassicGamesLeaveTheirEventsInBothFiles) {
 
     // Each game: its start, and (reported by the result screen) its end; the last game's
     // result screen is where the run stops.
-    Strings ga, app;
+    // The start-up: reminders wanted, but no notification service (game-analytics only).
+    Strings ga{"Notification:NtfOn", "Notification:InitFailed"}, app;
     auto both = [&](const std::string& name, const std::string& gaSuffix, const std::string& appParams) {
         ga.push_back(name + gaSuffix);
         app.push_back(name + " " + appParams);
