@@ -15,6 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "jigsaw/CSVOperator.h"
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
@@ -126,6 +127,8 @@ void UIControl::Awake() {
     Step("TargetFrameRate");
     UISpritePool::Instance().LoadAllSprite();
     Step("UISpritePool.LoadAllSprite");
+    // The shipped jigsaw level table; a new player's record copies it.
+    PlayerManager::Instance().SetJigsawLevelTable(&CSVOperator::Instance());
     PlayerManager::Instance().Init();
     Step("PlayerManager.Init");
     RewardManager::Instance().Init();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "jigsaw/CSVOperator.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -376,4 +377,14 @@ TEST_F(StartupTest, TheAppGoingAwayAndBackReachesTheAdsAndAnalytics) {
     EXPECT_EQ(analytics.calls, (std::vector<std::string>{"pause", "resume"}));
     // An installed service is kept: the stand-ins only fill empty slots.
     EXPECT_EQ(&Services().ads.Get(), &ads);
+}
+
+TEST_F(StartupTest, ANewPlayerGetsTheShippedJigsawLevelTable) {
+    Boot();
+    auto text = engine::Resources::LoadText(CSVOperator::kResourcePath);
+    ASSERT_TRUE(text);
+    auto shipped = CSVOperator::Parse(*text, CSVOperator::kResourcePath);
+    ASSERT_TRUE(shipped && !shipped->empty());
+    EXPECT_EQ(PlayerManager::Instance().GetLevelFileIdIndex(), *shipped);
+    EXPECT_EQ(PlayerManager::Instance().GetReachLevelId(), 1);
 }
