@@ -51,11 +51,19 @@ void MainMap::DestroyCells() {
     canClearList.clear();
     clearList.clear();
     tempMatchingBlocks.clear();
+    // A fresh mirror: cells of the old board that outlive it (destroys are deferred) keep
+    // writing into the old one.
+    bits_ = std::make_shared<BitBoard>();
 }
 
 void MainMap::CreateMap(int32_t size, bool withSudoku) {
     DestroyCells();
     maxRowCloumn = size;
+    bits_->Reset(size);
+    if (size > BitBoard::kMaxSize)
+        engine::Log::Error("A " + std::to_string(size) + " by " + std::to_string(size) +
+                           " board is larger than the fit tests take (" + std::to_string(BitBoard::kMaxSize) +
+                           "): no piece fits on it");
     hasSudoku = withSudoku;
     mapBgGos.clear();
     GameObject* parent = mapTransform.Get() ? mapTransform.Get() : gameObject();
@@ -65,6 +73,7 @@ void MainMap::CreateMap(int32_t size, bool withSudoku) {
         for (int32_t j = 0; j < size; ++j) {
             BlockMap* cell = BlockMap::Create(parent);
             cell->Init(Location(i, j));
+            cell->AttachMirror(bits_);
             row.push_back(cell);
         }
         mapBlockList.push_back(std::move(row));
@@ -91,6 +100,11 @@ void MainMap::ShadeSquares() {
 void MainMap::CreateJigsawMap(int32_t size) {
     DestroyCells();
     maxRowCloumn = size;
+    bits_->Reset(size);
+    if (size > BitBoard::kMaxSize)
+        engine::Log::Error("A " + std::to_string(size) + " by " + std::to_string(size) +
+                           " board is larger than the fit tests take (" + std::to_string(BitBoard::kMaxSize) +
+                           "): no piece fits on it");
     hasSudoku = false;
     GameObject* parent = mapTransform.Get() ? mapTransform.Get() : gameObject();
     for (int32_t i = 0; i < size; ++i) {
@@ -98,6 +112,7 @@ void MainMap::CreateJigsawMap(int32_t size) {
         for (int32_t j = 0; j < size; ++j) {
             BlockMap* cell = BlockMap::Create(parent);
             cell->InitInJigsaw(Location(i, j));
+            cell->AttachMirror(bits_);
             row.push_back(cell);
         }
         mapBlockList.push_back(std::move(row));
@@ -300,15 +315,7 @@ bool MainMap::CheckContainerCanMatchedAll(BlockContainer& piece) {
 
 bool MainMap::CheckCanMatchByMatrix(const BlockMap* blockMap, const BlockMatrix& matrix) const {
     if (!blockMap) return false;
-    const int r0 = blockMap->location.rowIndex, c0 = blockMap->location.cloumnIndex;
-    for (int i = 0; i < matrix.rows(); ++i)
-        for (int j = 0; j < matrix.columns(); ++j) {
-            if (matrix(i, j) != 1) continue;
-            const int r = r0 + i, c = c0 + j;
-            if (r >= maxRowCloumn || c >= maxRowCloumn) return false;
-            if (mapBlockList[r][c]->blockState == BlockState::filled) return false;
-        }
-    return true;
+    return bits_->FitsAt(bits_->ShapeOf(matrix), blockMap->location.rowIndex, blockMap->location.cloumnIndex);
 }
 
 MainMap::CellList MainMap::GetCanMatchListByMatrix(const BlockMap* first, const BlockMatrix& matrix) const {
@@ -361,19 +368,18 @@ void MainMap::CheckContainerCanMatch(BlockContainer& container) {
         return;
     }
     const BlockMatrix& m = *container.transferMatrix;
-    const BlockMap* found[2] = {nullptr, nullptr};
-    int n = 0;
-    for (int r = 0; r < maxRowCloumn && n < 2; ++r)
-        for (int c = 0; c < maxRowCloumn && n < 2; ++c)
-            if (CheckCanMatchByMatrix(mapBlockList[r][c], m)) found[n++] = mapBlockList[r][c];
+    // Every corner that fits at once; the first in row-major order is the lowest bit.
+    const BitBoard::Bits fits = bits_->Fits(bits_->ShapeOf(m));
+    const int n = !fits ? 0 : (fits & (fits - 1)) ? 2 : 1;  // none, one, or two and more
     if (n == 0) {
         container.InDisableState();
         return;
     }
     container.InEnableState();
     if (n == 1) {
+        const int at = BitBoard::Lowest(fits);
         container.SetCanTip(true);
-        container.AddToTipList(GetCanMatchListByMatrix(found[0], m));
+        container.AddToTipList(GetCanMatchListByMatrix(mapBlockList[bits_->RowOf(at)][bits_->ColumnOf(at)], m));
     }
 }
 
@@ -383,10 +389,7 @@ void MainMap::CheckAllContainersCanMatch(const std::vector<BlockContainer*>& con
 }
 
 bool MainMap::CheckContainerCanPlaceByMatrix(const BlockMatrix& matrix) const {
-    for (int r = 0; r < maxRowCloumn; ++r)
-        for (int c = 0; c < maxRowCloumn; ++c)
-            if (CheckCanMatchByMatrix(mapBlockList[r][c], matrix)) return true;
-    return false;
+    return bits_->Fits(bits_->ShapeOf(matrix)) != 0;
 }
 
 MainMap::CellList MainMap::GetEmptyMapBlocks() const {
@@ -407,12 +410,13 @@ MainMap::CellList MainMap::GetFilledMapBlocks() const {
 
 float MainMap::GetEmptyPercent() const {
     if (maxRowCloumn <= 0) return 0;
-    return float(GetEmptyMapBlocks().size()) / float(maxRowCloumn * maxRowCloumn);
+    const int cells = maxRowCloumn * maxRowCloumn;
+    return float(cells - bits_->FilledCount()) / float(cells);
 }
 
 float MainMap::GetFilledPercent() const {
     if (maxRowCloumn <= 0) return 0;
-    return float(GetFilledMapBlocks().size()) / float(maxRowCloumn * maxRowCloumn);
+    return float(bits_->FilledCount()) / float(maxRowCloumn * maxRowCloumn);
 }
 
 bool MainMap::FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, int needClearCount,

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Random.h"
 
+#include "board/BitBoard.h"
 #include "board/BlockMatrix.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -87,6 +88,8 @@ public:
                             std::vector<CellList>* cleared = nullptr);
     BlockMap* FindPlaceBlockRandomly(const BlockMatrix& matrix, const CellList& emptyBlocks, bool findClear);
     void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
+    // The cells' states as bits, kept in step by the cells themselves.
+    const BitBoard& bits() const { return *bits_; }
 
     void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;
@@ -98,4 +101,5 @@ private:
     // Seeded from the run's random source, so --seed replays random placements too.
     std::mt19937 random_{static_cast<uint32_t>(engine::Random::engine()())};
     std::vector<engine::Ref<engine::Sequence>> running_;  // every clear still playing
+    std::shared_ptr<BitBoard> bits_ = std::make_shared<BitBoard>();
 };
