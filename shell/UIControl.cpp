@@ -20,11 +20,11 @@
 #include "rules/BlockContainerSpawnManager.h"
 #include "services/Messenger.h"
 #include "shell/UIGame.h"
-#include "shell/standin/AdHelper.h"
-#include "shell/standin/AdConfig.h"
-#include "shell/standin/AdLogicManager.h"
-#include "shell/standin/AdOpenManager.h"
-#include "shell/standin/AdSdk.h"
+#include "ads/AdConfig.h"
+#include "ads/AdHelper.h"
+#include "ads/AdLogicManager.h"
+#include "ads/AdOpenManager.h"
+#include "ads/AdSdk.h"
 #include "shell/standin/AnalyticsManager.h"
 #include "shell/standin/BlockAnalytics.h"
 #include "shell/standin/ShellScreenServices.h"
@@ -147,15 +147,16 @@ void UIControl::Awake() {
     Step("BlockAnalytics.Init");
     canShowBanner = true;
     Step("canShowBanner");
-    standin::AdHelper::Instance().Init();
+    if (AdHelper* helper = AdHelper::Instance()) helper->Init();
     Step("AdHelper.Init");
-    standin::AdSdk::BANNER_POSITION = standin::AdBannerPosition::Bottom;
+    AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
     Step("AdSdk.BANNER_POSITION");
-    standin::AdOpenManager::Instance().Init();
+    if (AdOpenManager* open = AdOpenManager::Instance()) open->Init();
     Step("AdOpenManager.Init");
-    standin::AdLogicManager::Instance().Init(adCanvas ? adCanvas->gameObject() : nullptr, 0, ntfSetting, false, true);
+    if (AdLogicManager* logic = AdLogicManager::Instance())
+        logic->Init(adCanvas ? adCanvas->gameObject() : nullptr, 0, ntfSetting, false, true);
     Step("AdLogicManager.Init");
-    standin::AdSdk::Instance().checkShowBannerCallback = [] {
+    if (AdSdk* sdk = AdSdk::Instance()) sdk->checkShowBannerCallback = [] {
         UIControl* self = UIControl::Existing();
         const bool can = self && self->GetCanShowBanner();
         engine::Log::Debug(std::string("SetCheckShowBanner :") + (can ? "True" : "False"));
@@ -185,7 +186,7 @@ void UIControl::Awake() {
 void UIControl::OnDestroy() {
     if (&GameSudokuScreens::Get() == static_cast<GameSudokuScreens*>(this)) GameSudokuScreens::Set(nullptr);
     if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
-    standin::AdSdk::Instance().checkShowBannerCallback = nullptr;
+    if (AdSdk* sdk = AdSdk::Existing()) sdk->checkShowBannerCallback = nullptr;
     Singleton<UIControl>::OnDestroy();
 }
 
@@ -287,7 +288,7 @@ GameObject* UIControl::FloatParent() const {
 // ------------------------------------------------------------------ dialogs
 
 void UIControl::ShowUITipHelp() {
-    standin::AdSdk::Instance().HideBanner();
+    if (AdSdk* sdk = AdSdk::Existing()) sdk->HideBanner();
     canShowBanner = false;
     // The guide comes with the tutorial; until then the first run goes straight home.
     NotInBuild("the guide (\"UIGuide\")", "UIGuide");
@@ -411,13 +412,13 @@ void UIControl::ShowUIRewardedVideoNotReady() {
 }
 
 void UIControl::ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) {
-    standin::AdSdk& ads = standin::AdSdk::Instance();
-    if (!ads.IsVideoReady()) {
+    AdSdk* ads = AdSdk::Existing();
+    if (!ads || !ads->IsVideoReady()) {
         ShowUIRewardedVideoNotReady();
         return;
     }
     standin::AnalyticsManager::Instance().OnEvent(rewardTag + ":" + "Watch");
-    ads.ShowRewardedVideo([rewardTag, completeCallback](bool rewarded) {
+    ads->ShowRewardedVideo([rewardTag, completeCallback](bool rewarded) {
         if (!rewarded) return;
         standin::AnalyticsManager::Instance().OnEvent(rewardTag + ":" + "Finished");
         if (completeCallback) completeCallback();
@@ -440,10 +441,11 @@ standin::ZeltoNotificationSetting UIControl::GetNotificationSetting() const {
 
 void UIControl::OnAdConfigReady() {
     engine::Log::Info("OnAdConfigReady");
-    const bool daily = standin::AdConfig::Instance().BoolValue("pre_will_complete_daily_challenge");
+    AdConfig* config = AdConfig::Existing();
+    const bool daily = config && config->BoolValue("pre_will_complete_daily_challenge");
     engine::Log::Info(std::string("willCompleteDailyChallenge:") + (daily ? "True" : "False"));
     if (daily) standin::AnalyticsManager::Instance().OnEvent("predictions_daily_challenge");
-    const bool play30 = standin::AdConfig::Instance().BoolValue("pre_will_play_30min");
+    const bool play30 = config && config->BoolValue("pre_will_play_30min");
     engine::Log::Info(std::string("willPlay30min:") + (play30 ? "True" : "False"));
     if (play30) standin::AnalyticsManager::Instance().OnEvent("predictions_play30min");
 }

@@ -20,7 +20,7 @@
 #include "rules/PropMangager.h"
 #include "rules/RoundEffects.h"
 #include "shell/UIControl.h"
-#include "shell/standin/AdHelper.h"
+#include "ads/AdHelper.h"
 #include "ui/AudioManager.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/TransformHelper.h"
@@ -122,7 +122,8 @@ void UIGame::ContinueGame() {
 
 void UIGame::StartSudokuGame(bool newGame) {
     PlayerManager& pm = PlayerManager::Instance();
-    if (!pm.IsFirstPlay()) standin::AdHelper::Instance().ShowInterstitial();
+    if (!pm.IsFirstPlay())
+        if (AdHelper* helper = AdHelper::Existing()) helper->ShowInterstitial();
     if (!mainMap) {
         engine::Log::Error("UIGame: no board for the classic game");
         return;

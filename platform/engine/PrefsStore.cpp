@@ -131,12 +131,11 @@ void PrefsStore::Load() {
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const auto& v = it.value();
         if (v.is_number_integer()) {
-            // number_unsigned is also an integer kind; both must fit an int32.
-            bool fits = v.is_number_unsigned()
-                            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
-                            : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+            // number_unsigned is also an integer kind; both must fit an int64 (GetInt answers
+            // only those that fit an int).
+            bool fits = !v.is_number_unsigned() || v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX);
             if (fits) {
-                values_.emplace(it.key(), static_cast<std::int32_t>(v.get<std::int64_t>()));
+                values_.emplace(it.key(), v.get<std::int64_t>());
                 continue;
             }
         } else if (v.is_number_float()) {
@@ -164,7 +163,15 @@ void PrefsStore::Load() {
 int PrefsStore::GetInt(std::string_view key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    if (const auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    if (const auto* v = std::get_if<std::int64_t>(&it->second))
+        if (*v >= INT32_MIN && *v <= INT32_MAX) return static_cast<int>(*v);
+    return def;
+}
+
+std::int64_t PrefsStore::GetInt64(std::string_view key, std::int64_t def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const auto* v = std::get_if<std::int64_t>(&it->second)) return *v;
     return def;
 }
 
@@ -183,7 +190,11 @@ float PrefsStore::GetFloat(std::string_view key, float def) const {
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), static_cast<std::int32_t>(value));
+    values_.insert_or_assign(std::string(key), static_cast<std::int64_t>(value));
+}
+
+void PrefsStore::SetInt64(std::string_view key, std::int64_t value) {
+    values_.insert_or_assign(std::string(key), value);
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
@@ -218,7 +229,7 @@ std::vector<std::string> PrefsStore::Keys() const {
 std::string PrefsStore::Serialise() const {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values_) {
-        if (const auto* i = std::get_if<std::int32_t>(&value))
+        if (const auto* i = std::get_if<std::int64_t>(&value))
             doc[key] = *i;
         else if (const auto* f = std::get_if<float>(&value))
             doc[key] = ShortestDouble(*f);

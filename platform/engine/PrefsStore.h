@@ -26,12 +26,15 @@ public:
 
     // A getter answers its default when the key is missing or holds another kind of value
     // (an integer read as text gives the default, as on mobile engines).
+    // GetInt answers def for an integer that does not fit an int; GetInt64 reads every integer.
     int GetInt(std::string_view key, int def = 0) const;
+    std::int64_t GetInt64(std::string_view key, std::int64_t def = 0) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
     float GetFloat(std::string_view key, float def = 0.0f) const;
 
     // Setters change memory only; Flush() makes the change permanent.
     void SetInt(std::string_view key, int value);
+    void SetInt64(std::string_view key, std::int64_t value);
     void SetString(std::string_view key, std::string_view value);
     void SetFloat(std::string_view key, float value);
 
@@ -56,7 +59,7 @@ public:
     std::filesystem::path TempFile() const;
 
 private:
-    using Value = std::variant<std::int32_t, float, std::string>;
+    using Value = std::variant<std::int64_t, float, std::string>;
 
     void Load();
     std::string Serialise() const;

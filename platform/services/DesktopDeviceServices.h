@@ -24,6 +24,10 @@ public:
     // The country code in a POSIX locale name ("en_GB.UTF-8@euro" gives "GB"), "" when none.
     static std::string CountryOfLocale(const std::string& locale);
     static void SetMoveToBackHandler(std::function<void()> handler);
+
+protected:
+    // xdg-open with the link as its only argument, when a display is present.
+    bool LaunchUrl(const std::string& url) override;
 };
 
 }  // namespace platform

@@ -1,14 +1,13 @@
 #pragma once
 // The outside services the screens call, answered by the stand-ins of this build: banners
-// and interstitials go to the stand-in coordinator and pacing, remote settings read their
-// defaults, gameplay events go to the stand-in dispatcher, there is no leaderboard, and
+// and interstitials go to the ad coordinator and pacing, remote settings to the configuration, gameplay events go to the stand-in dispatcher, there is no leaderboard, and
 // "to the background" only logs (a desktop game has nowhere to go).
 #include <string>
 
 #include "platform/engine/Log.h"
-#include "shell/standin/AdConfig.h"
-#include "shell/standin/AdHelper.h"
-#include "shell/standin/AdSdk.h"
+#include "ads/AdConfig.h"
+#include "ads/AdHelper.h"
+#include "ads/AdSdk.h"
 #include "shell/standin/AnalyticsManager.h"
 #include "ui/ScreenServicesStandIn.h"
 
@@ -20,10 +19,19 @@ public:
         static ShellScreenServices instance;
         return instance;
     }
-    void ShowBanner() override { AdSdk::Instance().ShowBanner(); }
-    void HideBanner() override { AdSdk::Instance().HideBanner(); }
-    void ShowInterstitial() override { AdHelper::Instance().ShowInterstitial(); }
-    bool GetRemoteBool(const std::string& key) override { return AdConfig::Instance().BoolValue(key); }
+    void ShowBanner() override {
+        if (::AdSdk* sdk = ::AdSdk::Existing()) sdk->ShowBanner();
+    }
+    void HideBanner() override {
+        if (::AdSdk* sdk = ::AdSdk::Existing()) sdk->HideBanner();
+    }
+    void ShowInterstitial() override {
+        if (::AdHelper* helper = ::AdHelper::Existing()) helper->ShowInterstitial();
+    }
+    bool GetRemoteBool(const std::string& key) override {
+        ::AdConfig* config = ::AdConfig::Existing();
+        return config && config->BoolValue(key);
+    }
     void ReportGameplayEvent(const std::string& event) override { AnalyticsManager::Instance().OnEvent(event); }
     void MoveAppToBackground() override { engine::Log::Info("MoveAppToBackground: nothing to do on this platform"); }
 };

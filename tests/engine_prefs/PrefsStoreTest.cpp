@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <cstdint>
 
 #include <filesystem>
 #include <fstream>
@@ -180,7 +181,7 @@ TEST_F(PrefsStoreTest, SecondCorruptStoreGetsItsOwnName) {
 
 TEST_F(PrefsStoreTest, ValuesOfUnknownKindAreSkippedAndTheFileCopiedAside) {
     const std::string content =
-        R"({"good": 3, "text": "x", "list": [1], "flag": true, "huge": 99999999999, "none": null, "f": 2.5})";
+        R"({"good": 3, "text": "x", "list": [1], "flag": true, "huge": 18446744073709551615, "none": null, "f": 2.5})";
     WriteFile(file, content);
     LogCapture log;
     PrefsStore store(file);
@@ -188,12 +189,46 @@ TEST_F(PrefsStoreTest, ValuesOfUnknownKindAreSkippedAndTheFileCopiedAside) {
     EXPECT_EQ(store.GetString("text"), "x");
     EXPECT_EQ(store.GetFloat("f"), 2.5f);
     EXPECT_EQ(store.Keys().size(), 3u);
+    // An integer beyond 64 bits cannot be read back as one.
     for (const char* key : {"\"list\"", "\"flag\"", "\"huge\"", "\"none\""})
         EXPECT_TRUE(log.ContainsAt(LogLevel::Error, key)) << key;
     auto copies = CorruptCopies(dir);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadFile(copies[0]), content);
     EXPECT_EQ(ReadFile(file), content) << "the store file itself stays until the next flush";
+}
+
+// Unix times in 64 bits: stored as plain JSON integers, so values written before read back, and
+// a value beyond 32 bits survives a reload instead of being dropped.
+TEST_F(PrefsStoreTest, IntegersBeyond32BitsSurviveAReloadAndOnlyTheWideGetterReadsThem) {
+    struct Case {
+        const char* stored;
+        std::int64_t wide;
+        int narrow;  // GetInt with the default -1
+    };
+    const Case cases[] = {
+        {"7", 7, 7},
+        {"-2147483648", INT32_MIN, INT32_MIN},
+        {"2147483648", 2147483648LL, -1},
+        {"4102444800", 4102444800LL, -1},  // 2100-01-01
+        {"-9223372036854775808", INT64_MIN, -1},
+        {"9223372036854775807", INT64_MAX, -1},
+    };
+    for (const Case& c : cases) {
+        WriteFile(file, std::string(R"({"t": )") + c.stored + "}");
+        PrefsStore store(file);
+        EXPECT_EQ(store.GetInt64("t", -1), c.wide) << c.stored;
+        EXPECT_EQ(store.GetInt("t", -1), c.narrow) << c.stored;
+        store.SetInt64("u", c.wide);
+        ASSERT_TRUE(store.Flush());
+        PrefsStore again(file);
+        EXPECT_EQ(again.GetInt64("u", -1), c.wide) << c.stored;
+        EXPECT_EQ(again.GetInt64("t", -1), c.wide) << c.stored;
+    }
+    PrefsStore store(file);
+    EXPECT_EQ(store.GetInt64("missing", 42), 42);
+    store.SetString("s", "12");
+    EXPECT_EQ(store.GetInt64("s", 42), 42) << "a text is not an integer";
 }
 
 TEST_F(PrefsStoreTest, FlushThatCannotWriteFailsAndKeepsValues) {

@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,13 @@
 #include "shell/GameScene.h"
 #include "shell/UIControl.h"
 #include "shell/UIGame.h"
-#include "shell/standin/AdHelper.h"
-#include "shell/standin/AdLogicManager.h"
-#include "shell/standin/AdSdk.h"
+#include "ads/AdConfig.h"
+#include "ads/AdHelper.h"
+#include "ads/AdLogicManager.h"
+#include "ads/AdOpenManager.h"
+#include "ads/AdSdk.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/SimAdNetwork.h"
 #include "shell/standin/AnalyticsManager.h"
 #include "ui/UIHome.h"
 #include "ui/UITrophyDisplay.h"
@@ -66,10 +71,12 @@ protected:
     }
 
     static void ResetStandIns() {
-        standin::AdSdk::Instance().Reset();
-        standin::AdLogicManager::Instance().Reset();
+        platform::SetAdNetwork(nullptr);
+        AdSdk::ClearQueue();
+        AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
+        AdSdk::REMOTECONFIG_MODE = RemoteMode::Engine;
+        AdLogicManager::remoteConfigUrl.clear();
         standin::AnalyticsManager::Instance().events.clear();
-        standin::AdHelper::Instance().interstitialRequests = 0;
         UIControl::missingDialogs.clear();
         UIControl::lastMessage.clear();
     }
@@ -85,6 +92,25 @@ protected:
         Frames(1);
     }
     void Restart() { Boot(); }
+
+    // The simulated ad network with a profile (JSON text); Boot() afterwards.
+    static platform::SimAdNetwork* UseSimAds(const std::string& profileJson) {
+        platform::SimProfile profile;
+        std::string error;
+        EXPECT_TRUE(platform::SimProfile::FromJson(profileJson, profile, error)) << error;
+        auto sim = std::make_unique<platform::SimAdNetwork>(profile);
+        platform::SimAdNetwork* raw = sim.get();
+        platform::SetAdNetwork(std::move(sim));
+        return raw;
+    }
+    // Frames until the condition holds, at most `seconds` of game time; true when it held.
+    bool FramesUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->Tick(1.0f / 60.0f);

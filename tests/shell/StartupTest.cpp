@@ -13,8 +13,6 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "shell/GameNotification.h"
-#include "shell/standin/AdHelper.h"
-#include "shell/standin/AdOpenManager.h"
 #include "shell/standin/BlockAnalytics.h"
 #include "ui/TransformHelper.h"
 #include "ui/UISpritePool.h"
@@ -50,12 +48,13 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
         if (step == "RewardManager.Init") need(PlayerManager::Instance().IsLoaded(), "player records loaded");
         if (step == "AdLogicManager.Init") {
             need(standin::BlockAnalytics::Instance().inited, "analytics vocabulary up");
-            need(standin::AdHelper::Instance().inited, "ad pacing up");
-            need(standin::AdOpenManager::Instance().inited, "app-open ad up");
-            need(standin::AdSdk::BANNER_POSITION == standin::AdBannerPosition::Bottom, "banner at the bottom");
-            need(!standin::AdSdk::Instance().checkShowBannerCallback, "banner callback not yet given");
+            need(AdHelper::Existing() && AdHelper::Existing()->inited, "ad pacing up");
+            need(AdOpenManager::Existing() && AdOpenManager::Existing()->ready, "app-open ad up");
+            need(AdSdk::BANNER_POSITION == AdBannerPosition::Bottom, "banner at the bottom");
+            need(!AdSdk::Existing() || !AdSdk::Existing()->checkShowBannerCallback, "banner callback not yet given");
         }
-        if (step == "BuildBoards") need(bool(standin::AdSdk::Instance().checkShowBannerCallback), "banner callback");
+        if (step == "BuildBoards")
+            need(AdSdk::Existing() && bool(AdSdk::Existing()->checkShowBannerCallback), "banner callback");
     };
     Boot();
     const std::vector<std::string> expected = {
@@ -66,12 +65,17 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(problems.empty()) << problems.front();
     // The support library got the ad canvas and the reminder settings.
-    auto& logic = standin::AdLogicManager::Instance();
-    ASSERT_TRUE(logic.inited);
-    EXPECT_EQ(logic.canvasGo.Get(), Control()->adCanvas->gameObject());
-    EXPECT_FALSE(logic.initSkipNtf);
-    EXPECT_TRUE(logic.autoShowBanner);
-    EXPECT_EQ(logic.delayInitAds, 0);
+    AdLogicManager* logic = AdLogicManager::Existing();
+    ASSERT_NE(logic, nullptr);
+    ASSERT_TRUE(logic->inited);
+    EXPECT_EQ(logic->canvasGo.Get(), Control()->adCanvas->gameObject());
+    EXPECT_FALSE(logic->initSkipNtf);
+    // Two frames later the coordinator has the same canvas and shows banners by itself.
+    Frames(3);
+    ASSERT_NE(AdSdk::Existing(), nullptr);
+    EXPECT_TRUE(AdSdk::Existing()->isInited);
+    EXPECT_EQ(AdSdk::Existing()->canvasGo.Get(), Control()->adCanvas->gameObject());
+    EXPECT_TRUE(AdSdk::Existing()->isAutoShowBanner);
 }
 
 TEST_F(StartupTest, BoardsFollowTheirAreas) {
@@ -92,7 +96,8 @@ TEST_F(StartupTest, BoardsFollowTheirAreas) {
 
 TEST_F(StartupTest, ReminderSettingCarriesATranslatedNotice) {
     Boot();
-    auto& logic = standin::AdLogicManager::Instance();
+    ASSERT_NE(AdLogicManager::Existing(), nullptr);
+    auto& logic = *AdLogicManager::Existing();
     ASSERT_TRUE(logic.notificationSettingCallback);
     standin::ZeltoNotificationSetting s = logic.notificationSettingCallback();
     EXPECT_TRUE(s.on);
@@ -184,7 +189,8 @@ using BannerTest = ShellFixture;
 
 TEST_F(BannerTest, FollowsTheHomeScreenNotWrites) {
     Boot();
-    auto& ads = standin::AdSdk::Instance();
+    ASSERT_NE(AdSdk::Existing(), nullptr);
+    auto& ads = *AdSdk::Existing();
     ASSERT_TRUE(ads.checkShowBannerCallback);
     EXPECT_FALSE(ads.checkShowBannerCallback());
     // A stray write does not let a banner over the home screen.
@@ -214,11 +220,15 @@ TEST_F(RewardedVideoTest, NotReadyShowsTheMessageAndNeverCallsBack) {
     EXPECT_TRUE(standin::AnalyticsManager::Instance().events.empty());
 }
 
-TEST_F(RewardedVideoTest, WatchAtOnceFinishedOnlyAfterARewardAndBeforeTheCallback) {
+constexpr const char* kQuickAds = R"({"seed": 5, "startDelay": 0.1,
+    "default": {"fillRate": 1, "loadDelay": 0.3, "rewardSeconds": 2, "thread": "worker"}})";
+
+TEST_F(RewardedVideoTest, ClosedEarlyPaysNothingWatchedToTheEndPaysOnceAfterFinished) {
+    platform::SimAdNetwork* sim = UseSimAds(kQuickAds);
     Boot();
-    auto& ads = standin::AdSdk::Instance();
     auto& events = standin::AnalyticsManager::Instance().events;
-    ads.videoReady = true;
+    auto ready = [] { return AdSdk::Existing() && AdSdk::Existing()->IsVideoReady(); };
+    ASSERT_TRUE(FramesUntil(ready, 10));
     std::vector<std::string> seenByCallback;
     int called = 0;
     auto cb = [&] {
@@ -228,17 +238,26 @@ TEST_F(RewardedVideoTest, WatchAtOnceFinishedOnlyAfterARewardAndBeforeTheCallbac
 
     Control()->ShowRewardedVideo("RVRive", cb);
     EXPECT_EQ(events, std::vector<std::string>{"RVRive:Watch"});
-    ads.FinishRewardedVideo(false);  // closed early: nothing
+    ASSERT_TRUE(FramesUntil([&] { return sim->IsShowingFullScreen(); }, 1));
+    Seconds(1);  // half of its time
+    ASSERT_TRUE(sim->CloseShowing());
+    Seconds(1);
     EXPECT_EQ(events, std::vector<std::string>{"RVRive:Watch"});
     EXPECT_EQ(called, 0);
 
+    ASSERT_TRUE(FramesUntil(ready, 5));
     Control()->ShowRewardedVideo("RVRive", cb);
-    ads.FinishRewardedVideo(true);
+    ASSERT_TRUE(FramesUntil([&] { return sim->IsShowingFullScreen(); }, 1));
+    Seconds(2.5f);
+    EXPECT_EQ(called, 0) << "paid only once the ad is closed";
+    ASSERT_TRUE(sim->CloseShowing());
+    Seconds(1);
     EXPECT_EQ(called, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"RVRive:Watch", "RVRive:Watch", "RVRive:Finished"}));
     ASSERT_FALSE(seenByCallback.empty());
     EXPECT_EQ(seenByCallback.back(), "RVRive:Finished");
     EXPECT_TRUE(UIControl::lastMessage.empty());
+    EXPECT_GT(sim->workerCallbacks(), 0) << "the library's callbacks came on its worker thread";
 }
 
 // ------------------------------------------------------------------ openers
