@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdCoordinator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
-enum class AdBannerPosition { Top = 0, Bottom = 1, Custom = 2 };
 
 class AdBase : public std::enable_shared_from_this<AdBase> {
 public:

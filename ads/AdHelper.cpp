@@ -8,6 +8,7 @@
 #include "progress/PlayerManager.h"
 #include "progress/ZeltoPlayerPrefs.h"
 #include "services/Messenger.h"
+#include "services/ServiceHub.h"
 #include "services/TimerUtils.h"
 #include "services/Utils.h"
 #include "services/ZeltoLog.h"
@@ -81,13 +82,12 @@ void AdHelper::AdChecker::SetUnBlockTime(std::int64_t time) {
 // ------------------------------------------------------------------ helper
 
 void AdHelper::Send(const std::string& name) {
-    if (sendEvent) sendEvent(name);
-    else ZeltoLog::Debug("AdHelper event " + name);
+    Services().analytics->OnEvent(name);
 }
 
 int AdHelper::CompleteGames() {
     if (completeGameCount) return completeGameCount();
-    return ZeltoPlayerPrefs::GetInt("Prefs_CompleteGame", 0);
+    return Services().analytics->GetCompleteGame();
 }
 
 void AdHelper::Init() {

@@ -10,7 +10,7 @@
 #include "platform/engine/App.h"
 #include "ui/Singleton.h"
 
-class AdHelper : public engine::ComponentT<AdHelper, Singleton<AdHelper>>, public engine::ApplicationListener {
+class AdHelper : public engine::ComponentT<AdHelper, Singleton<AdHelper>> {
 public:
     static constexpr const char* kTypeName = "AdHelper";
     static constexpr const char* Prefs_UnblockBannerTime = "UnblockBannerTime";
@@ -44,10 +44,8 @@ public:
     bool startChecker = false;
     bool inited = false;
 
-    // Finished games; the analytics record's count ("Prefs_CompleteGame") unless replaced.
+    // Finished games; the analytics service's count unless replaced (tests).
     static inline std::function<int()> completeGameCount;
-    // Analytics events sent by the guards (the dispatcher plugs in here).
-    static inline std::function<void(const std::string&)> sendEvent;
 
     void Init();
     bool ShowInterstitial();
@@ -63,7 +61,7 @@ public:
     void OnAdEvent(AdBase* ad, AdBase::AdEvent adEvent);
     void OnAdConfigReady();
     void Save();
-    void OnApplicationPause(bool paused) override;
+    void OnApplicationPause(bool paused);
     static int CompleteGames();
 
 protected:

@@ -13,6 +13,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceServices.h"
+#include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
 #include "ui/ZeltoView.h"
 
@@ -40,7 +41,7 @@ void AdLogicManager::InitSetting() {
 }
 
 void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds,
-                          standin::NotificationSettingCallback ntfSettingCallback, bool skipNtf, bool autoShowBanner) {
+                          NotificationSettingCallback ntfSettingCallback, bool skipNtf, bool autoShowBanner) {
     if (inited) return;
     LoadAdMobTestDevices();
     InitSetting();
@@ -86,12 +87,15 @@ void AdLogicManager::InitRemoteConfig() {
     if (AdConfig* config = AdConfig::Instance()) config->Init(std::move(list));
 }
 
-void AdLogicManager::InitNotification(standin::NotificationSettingCallback ntfSettingCallback) {
+void AdLogicManager::InitNotification(NotificationSettingCallback ntfSettingCallback) {
     if (ntfSettingCallback) notificationSettingCallback = std::move(ntfSettingCallback);
     InitNotification();
 }
 
-void AdLogicManager::InitNotification() { ZeltoLog::IntegrationLog("Init...NotificationManager..."); }
+void AdLogicManager::InitNotification() {
+    ZeltoLog::IntegrationLog("Init...NotificationManager...");
+    Services().notifications->Init(notificationSettingCallback);
+}
 
 engine::Routine AdLogicManager::InitAdSdk(float delayInitAds, bool autoShowBanner) {
     co_await engine::NextFrame();  // one frame, whatever delayInitAds says

@@ -11,7 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
-#include "shell/standin/ZeltoNotificationSetting.h"
+#include "services/Notifications.h"
 #include "ui/Singleton.h"
 
 class AdLogicManager : public engine::ComponentT<AdLogicManager, Singleton<AdLogicManager>> {
@@ -20,7 +20,7 @@ public:
 
     engine::Ref<engine::GameObject> canvasGo;
     bool inited = false;
-    standin::NotificationSettingCallback notificationSettingCallback;
+    NotificationSettingCallback notificationSettingCallback;
     bool FirebaseReady = false;
     bool initSkipNtf = false;
     std::vector<std::string> testDevices;
@@ -29,10 +29,10 @@ public:
     // services count as unavailable and the local table serves.
     static inline std::string remoteConfigUrl;
 
-    void Init(engine::GameObject* canvas, float delayInitAds, standin::NotificationSettingCallback ntfSettingCallback,
+    void Init(engine::GameObject* canvas, float delayInitAds, NotificationSettingCallback ntfSettingCallback,
               bool skipNtf, bool autoShowBanner);
     void Init(engine::GameObject* canvas) { Init(canvas, 0, nullptr, false, true); }
-    void InitNotification(standin::NotificationSettingCallback ntfSettingCallback);
+    void InitNotification(NotificationSettingCallback ntfSettingCallback);
     std::shared_ptr<AdBase> OnCreateAdItem(const std::string& adProvider);
     engine::GameObject* GetAdBreakItem();
 

@@ -3,6 +3,7 @@
 #include "ads/AdConfig.h"
 #include "ads/AdSdk.h"
 #include "services/Messenger.h"
+#include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
 
 void AdOpenManager::OnMain(std::function<void(AdOpenManager&)> fn) {
@@ -118,5 +119,5 @@ void AdOpenManager::OnAdOpenCallback(const std::string& adEvent) {
     else return;
     ZeltoLog::Debug("OnAdEvent adForm: ADOpen,adAction:" + action + ",adType:admob");
     const std::string name = "ADOpen:" + action + ":admob";
-    if (sendEvent) sendEvent(name);
+    Services().analytics->OnEvent(name);
 }

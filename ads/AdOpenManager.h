@@ -23,8 +23,6 @@ public:
     std::shared_ptr<platform::FullScreenAd> ad;
     bool isShowingAd = false;
     bool ready = false;
-    // Where "ADOpen:Action:admob" analytics events go (the dispatcher plugs in here).
-    static inline std::function<void(const std::string&)> sendEvent;
 
     bool IsAdAvailable() const { return ad != nullptr; }
     void Init();

@@ -35,7 +35,7 @@ enum class AdSdkError {
 
 struct SelfAdCampaign;
 
-class AdSdk : public engine::ComponentT<AdSdk, Singleton<AdSdk>>, public engine::ApplicationListener {
+class AdSdk : public engine::ComponentT<AdSdk, Singleton<AdSdk>> {
 public:
     static constexpr const char* kTypeName = "AdSdk";
     static constexpr const char* TAG = "[Zelto.AdSdk]";
@@ -130,7 +130,8 @@ public:
     // True while an interstitial-like ad covers the game (pending, open, rewarded on screen).
     bool IsFullScreenBusy() const { return interstitialPending || interstitialOpen || rewardedVideoItem != nullptr; }
 
-    void OnApplicationPause(bool paused) override;
+    // The app went to the background (true) or came back (false).
+    void OnApplicationPause(bool paused);
     void OnPause();
     void OnResume();
 

@@ -29,14 +29,11 @@
 #include "shell/GameScene.h"
 #include "shell/UIControl.h"
 #include "shell/UIGame.h"
-#include "ads/AdConfig.h"
-#include "ads/AdHelper.h"
+#include "shell/standin/StandInServices.h"
 #include "ads/AdLogicManager.h"
-#include "ads/AdOpenManager.h"
 #include "ads/AdSdk.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/SimAdNetwork.h"
-#include "shell/standin/AnalyticsManager.h"
 #include "ui/UIHome.h"
 #include "ui/UITrophyDisplay.h"
 
@@ -71,27 +68,15 @@ protected:
     }
 
     static void ResetStandIns() {
+        standin::Reset();
         platform::SetAdNetwork(nullptr);
         AdSdk::ClearQueue();
         AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
         AdSdk::REMOTECONFIG_MODE = RemoteMode::Engine;
         AdLogicManager::remoteConfigUrl.clear();
-        standin::AnalyticsManager::Instance().events.clear();
         UIControl::missingDialogs.clear();
         UIControl::lastMessage.clear();
     }
-
-    // A new process on the same store: the app, the scene and the player records start afresh.
-    void Boot() {
-        app.reset();
-        UIControl::missingDialogs.clear();
-        PlayerManager::Instance() = PlayerManager();
-        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
-        app = std::make_unique<engine::App>();
-        ASSERT_NE(BuildGameScene(*app), nullptr);
-        Frames(1);
-    }
-    void Restart() { Boot(); }
 
     // The simulated ad network with a profile (JSON text); Boot() afterwards.
     static platform::SimAdNetwork* UseSimAds(const std::string& profileJson) {
@@ -111,6 +96,18 @@ protected:
         }
         return done();
     }
+
+    // A new process on the same store: the app, the scene and the player records start afresh.
+    void Boot() {
+        app.reset();
+        UIControl::missingDialogs.clear();
+        PlayerManager::Instance() = PlayerManager();
+        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        app = std::make_unique<engine::App>();
+        ASSERT_NE(BuildGameScene(*app), nullptr);
+        Frames(1);
+    }
+    void Restart() { Boot(); }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) app->Tick(1.0f / 60.0f);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "jigsaw/CSVOperator.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -13,11 +14,15 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "shell/GameNotification.h"
-#include "shell/standin/BlockAnalytics.h"
 #include "ui/TransformHelper.h"
 #include "ui/UISpritePool.h"
 #include "ui/UIWin.h"
 #include "services/Messenger.h"
+#include "services/ServiceHub.h"
+#include "ads/AdHelper.h"
+#include "ads/AdLogicManager.h"
+#include "ads/AdOpenManager.h"
+#include "ads/AdSdk.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/UITipMessage.h"
 #include "ui/UITipOption.h"
@@ -47,7 +52,8 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
         if (step == "PlayerManager.Init") need(!UISpritePool::Instance().allSpritesList.empty(), "sprites loaded");
         if (step == "RewardManager.Init") need(PlayerManager::Instance().IsLoaded(), "player records loaded");
         if (step == "AdLogicManager.Init") {
-            need(standin::BlockAnalytics::Instance().inited, "analytics vocabulary up");
+            standin::StandIns& s = standin::Get();
+            need(s.analytics.inited, "analytics vocabulary up");
             need(AdHelper::Existing() && AdHelper::Existing()->inited, "ad pacing up");
             need(AdOpenManager::Existing() && AdOpenManager::Existing()->ready, "app-open ad up");
             need(AdSdk::BANNER_POSITION == AdBannerPosition::Bottom, "banner at the bottom");
@@ -70,12 +76,14 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
     ASSERT_TRUE(logic->inited);
     EXPECT_EQ(logic->canvasGo.Get(), Control()->adCanvas->gameObject());
     EXPECT_FALSE(logic->initSkipNtf);
-    // Two frames later the coordinator has the same canvas and shows banners by itself.
+    // A few frames later the coordinator has the same canvas and shows banners by itself ...
     Frames(3);
     ASSERT_NE(AdSdk::Existing(), nullptr);
     EXPECT_TRUE(AdSdk::Existing()->isInited);
     EXPECT_EQ(AdSdk::Existing()->canvasGo.Get(), Control()->adCanvas->gameObject());
     EXPECT_TRUE(AdSdk::Existing()->isAutoShowBanner);
+    // ... and the reminder settings went on to the reminders.
+    EXPECT_TRUE(standin::Get().notifications.inited);
 }
 
 TEST_F(StartupTest, BoardsFollowTheirAreas) {
@@ -96,10 +104,9 @@ TEST_F(StartupTest, BoardsFollowTheirAreas) {
 
 TEST_F(StartupTest, ReminderSettingCarriesATranslatedNotice) {
     Boot();
-    ASSERT_NE(AdLogicManager::Existing(), nullptr);
-    auto& logic = *AdLogicManager::Existing();
-    ASSERT_TRUE(logic.notificationSettingCallback);
-    standin::ZeltoNotificationSetting s = logic.notificationSettingCallback();
+    auto& reminders = standin::Get().notifications;
+    ASSERT_TRUE(reminders.checkNtfSetting);
+    ZeltoNotificationSetting s = reminders.checkNtfSetting();
     EXPECT_TRUE(s.on);
     ASSERT_FALSE(Control()->gameNotification->noticeMesgTerm.empty());
     std::vector<std::string> texts;
@@ -217,7 +224,7 @@ TEST_F(RewardedVideoTest, NotReadyShowsTheMessageAndNeverCallsBack) {
     EXPECT_EQ(UIControl::lastMessage, engine::Localization::Translate("PUBLIC_TEXT_VIDEOTIP"));
     EXPECT_FALSE(UIControl::lastMessage.empty());
     EXPECT_EQ(called, 0);
-    EXPECT_TRUE(standin::AnalyticsManager::Instance().events.empty());
+    EXPECT_TRUE(standin::Get().analytics.events.empty());
 }
 
 constexpr const char* kQuickAds = R"({"seed": 5, "startDelay": 0.1,
@@ -226,8 +233,8 @@ constexpr const char* kQuickAds = R"({"seed": 5, "startDelay": 0.1,
 TEST_F(RewardedVideoTest, ClosedEarlyPaysNothingWatchedToTheEndPaysOnceAfterFinished) {
     platform::SimAdNetwork* sim = UseSimAds(kQuickAds);
     Boot();
-    auto& events = standin::AnalyticsManager::Instance().events;
-    auto ready = [] { return AdSdk::Existing() && AdSdk::Existing()->IsVideoReady(); };
+    auto& events = standin::Get().analytics.events;
+    auto ready = [] { return Services().ads->IsVideoReady(); };
     ASSERT_TRUE(FramesUntil(ready, 10));
     std::vector<std::string> seenByCallback;
     int called = 0;
@@ -365,8 +372,43 @@ TEST_F(StartupTest, ConfigurationReadyReadsThePredictionsOnce) {
     EXPECT_TRUE(log.Contains("willCompleteDailyChallenge:False"));
     EXPECT_TRUE(log.Contains("willPlay30min:False"));
     // Defaults are false until the remote services exist: no prediction events.
-    EXPECT_TRUE(standin::AnalyticsManager::Instance().events.empty());
+    EXPECT_TRUE(standin::Get().analytics.events.empty());
     int said = 0;
     for (const auto& line : log.Lines()) said += line.text == "OnAdConfigReady";
     EXPECT_EQ(said, 1);  // one control listens, however many scenes came before
+}
+
+// ------------------------------------------------------------------ background
+
+TEST_F(StartupTest, TheAppGoingAwayAndBackReachesTheAdsAndAnalytics) {
+    struct Ads : AdCoordinator {
+        std::vector<bool> pauses;
+        void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    } ads;
+    struct Events : Analytics {
+        std::vector<std::string> calls;
+        void OnPause() override { calls.push_back("pause"); }
+        void OnResume() override { calls.push_back("resume"); }
+    } analytics;
+    ScopedService<AdCoordinator> adsScope(Services().ads, ads);
+    ScopedService<Analytics> analyticsScope(Services().analytics, analytics);
+    Boot();
+    engine::Input::QueueApp({engine::AppEvent::Pause, true});
+    Frames(1);
+    engine::Input::QueueApp({engine::AppEvent::Pause, false});
+    Frames(1);
+    EXPECT_EQ(ads.pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"pause", "resume"}));
+    // An installed service is kept: the stand-ins only fill empty slots.
+    EXPECT_EQ(&Services().ads.Get(), &ads);
+}
+
+TEST_F(StartupTest, ANewPlayerGetsTheShippedJigsawLevelTable) {
+    Boot();
+    auto text = engine::Resources::LoadText(CSVOperator::kResourcePath);
+    ASSERT_TRUE(text);
+    auto shipped = CSVOperator::Parse(*text, CSVOperator::kResourcePath);
+    ASSERT_TRUE(shipped && !shipped->empty());
+    EXPECT_EQ(PlayerManager::Instance().GetLevelFileIdIndex(), *shipped);
+    EXPECT_EQ(PlayerManager::Instance().GetReachLevelId(), 1);
 }
