@@ -21,7 +21,9 @@ std::string AdAdmob::GetErrorMsg(const platform::AdError& error) {
 
 void AdAdmob::SendPaidMsgEvent(const platform::AdValue& value, const std::string& adNetwork,
                                const std::string& adFormat) {
-    Messenger::Broadcast(Msg_AdAdmob_OnPaidEvent, value, adNetwork, adFormat);
+    // Analytics takes the amount in millionths; the currency is the account's.
+    Messenger::Broadcast<std::int64_t, std::string, std::string>(Msg_AdAdmob_OnPaidEvent, value.valueMicros, adNetwork,
+                                                                 adFormat);
 }
 
 void AdAdmob::RetryLater(void (AdBase::*request)()) {

@@ -13,6 +13,8 @@
 #include "platform/engine/Prefab.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceServices.h"
+#include "platform/services/AnalyticsServices.h"
+#include "services/GameServices.h"
 #include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
 #include "ui/ZeltoView.h"
@@ -60,13 +62,14 @@ void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds,
 
 engine::Routine AdLogicManager::OnInit(float delayInitAds, bool autoShowBanner) {
     ZeltoLog::IntegrationLog("Init...Firebase CheckAndFixDependenciesAsync...");
-    // The remote services are available when a configuration server is set; the answer comes
-    // back on the main thread, a frame later.
+    // The app-analytics service checks its dependencies; the answer comes back on the main
+    // thread, a frame later.
     co_await engine::NextFrame();
-    FirebaseReady = !remoteConfigUrl.empty();
+    FirebaseReady = platform::AppAnalytics().CheckDependencies();
     if (!FirebaseReady) ZeltoLog::Error("Could not resolve all Firebase dependencies: Unavailable");
     ZeltoLog::IntegrationLog(std::string("Init...Firebase IsFirebaseRady: ") + (FirebaseReady ? "True" : "False"));
-    if (FirebaseReady) AdSdk::REMOTECONFIG_MODE = RemoteMode::Firebase;
+    // A configuration server given on the command line is the remote configuration in use.
+    if (FirebaseReady && !remoteConfigUrl.empty()) AdSdk::REMOTECONFIG_MODE = RemoteMode::Firebase;
     InitAnalytics();
     InitRemoteConfig();
     if (!initSkipNtf) InitNotification();
@@ -77,6 +80,7 @@ void AdLogicManager::InitAnalytics() {
     ZeltoLog::IntegrationLog("Init...InitAnalytics...");
     ZeltoLog::IntegrationLog("GaAnalytics");
     if (FirebaseReady) ZeltoLog::IntegrationLog("FirebaseAnalytics");
+    GameServices::StartAnalytics(FirebaseReady);
 }
 
 void AdLogicManager::InitRemoteConfig() {

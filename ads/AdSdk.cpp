@@ -14,6 +14,17 @@
 
 using AdEvent = AdBase::AdEvent;
 
+const char* AdSdkErrorName(AdSdkError e) {
+    switch (e) {
+        case AdSdkError::undefine: return "undefine";
+        case AdSdkError::fetch_remoteconfig_error: return "fetch_remoteconfig_error";
+        case AdSdkError::interstitial_show_nofill: return "interstitial_show_nofill";
+        case AdSdkError::rewardvideo_show_nofill: return "rewardvideo_show_nofill";
+        case AdSdkError::rewardinti_show_nofill: return "rewardinti_show_nofill";
+    }
+    return "undefine";
+}
+
 std::mutex& AdSdk::QueueLock() {
     static std::mutex lock;
     return lock;
@@ -191,7 +202,8 @@ void AdSdk::StartReqAds() {
         item->RequestVideo();
         item->RequestRVInti();
     }
-    isRequestAd = true;
+    // With no item (ads off) nothing was requested, so a later show is no "no fill".
+    isRequestAd = !adList.empty();
 }
 
 // ------------------------------------------------------------------ events

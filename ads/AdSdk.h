@@ -33,6 +33,8 @@ enum class AdSdkError {
     rewardinti_show_nofill = 4,
 };
 
+const char* AdSdkErrorName(AdSdkError e);
+
 struct SelfAdCampaign;
 
 class AdSdk : public engine::ComponentT<AdSdk, Singleton<AdSdk>> {

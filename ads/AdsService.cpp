@@ -5,6 +5,8 @@
 #include "ads/AdLogicManager.h"
 #include "ads/AdOpenManager.h"
 #include "ads/AdSdk.h"
+#include "services/AnalyticsManager.h"
+#include "services/Messenger.h"
 #include "services/ServiceHub.h"
 
 AdsService& AdsService::Instance() {
@@ -23,6 +25,17 @@ void AdsService::InitAppOpen() {
 }
 
 void AdsService::StartSupportLibrary(const AdStartup& s) {
+    // Every ad event and error reaches analytics by name.
+    static bool subscribed = false;
+    if (!subscribed) {
+        subscribed = true;
+        Messenger::AddListener(MessengerMessages::MESSAGE_ADSDK_EVENT, [](AdBase* ad, AdBase::AdEvent e) {
+            if (ad) AnalyticsManager::Instance().OnAdEvent(ad->ToString(), AdBase::AdEventName(e));
+        });
+        Messenger::AddListener(MessengerMessages::MESSAGE_ADSDK_ERROR_EVENT, [](AdSdkError e) {
+            AnalyticsManager::Instance().OnAdSdkErrorEvent(AdSdkErrorName(e));
+        });
+    }
     AdLogicManager* logic = AdLogicManager::Instance();
     if (!logic) return;
     logic->Init(s.canvas, s.delayInitAds, s.ntfSettingCallback, s.skipNtf, s.autoShowBanner);

@@ -3,7 +3,9 @@
 #include "ads/AdsService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/services/AnalyticsServices.h"
 #include "services/AnalyticsEvents.h"
+#include "services/GameServices.h"
 #include "services/ServiceHub.h"
 
 namespace standin {

@@ -169,8 +169,8 @@ TEST_F(AdapterTest, SimulatedCallbacksFromTheWorkerArriveOnTheMainThread) {
     if (!listening) {
         listening = true;
         Messenger::AddListener(AdAdmob::Msg_AdAdmob_OnPaidEvent,
-                               [](platform::AdValue v, std::string network, std::string format) {
-                                   paid.push_back(format + ":" + network + ":" + std::to_string(v.valueMicros));
+                               [](std::int64_t micros, std::string network, std::string format) {
+                                   paid.push_back(format + ":" + network + ":" + std::to_string(micros));
                                    onMain.push_back(std::this_thread::get_id() == expectedThread);
                                });
     }
