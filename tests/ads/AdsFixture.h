@@ -77,7 +77,11 @@ protected:
         AdHelper::completeGameCount = nullptr;
         AdSdk::REMOTECONFIG_MODE = RemoteMode::Engine;
         TimerUtils::SetClock({});
-        std::filesystem::remove_all(dir);
+        // Saves go to a background writer: let it finish before the folder goes.
+        engine::PrefsStore::WaitForWrites();
+        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "unused" / "prefs.json"));
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
 
     // Frames of 1/60 s; the wall clock moves by whole seconds as the frames pass them.
