@@ -102,7 +102,7 @@ TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
         {"wait -1", "script s.txt:1: wait needs a duration of zero or more seconds"},
         {"wait nan", "script s.txt:1: 'nan' is not a number"},
         {"wait 1 2", "script s.txt:1: wait needs SECONDS"},
-        {"wait 1e39", "script s.txt:1: '1e39' is not a number"},
+        {"wait 1e39", "script s.txt:1: wait 1e39 is longer than the longest wait, 3600 seconds"},
         {"wait inf", "script s.txt:1: 'inf' is not a number"},
         {"wait 1e9", "script s.txt:1: wait 1e9 is longer than the longest wait, 3600 seconds"},
         {"wait 3600.5", "script s.txt:1: wait 3600.5 is longer than the longest wait, 3600 seconds"},
