@@ -98,11 +98,13 @@ void UIHome::StartGame() {
 }
 
 void UIHome::ShowUITipOption() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     UIControlStandIn::Get().ShowUITipOption();
 }
 
 void UIHome::OnBtnShowUITipShop() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     UIControlStandIn::Get().ShowUITipShop();
 }
@@ -117,6 +119,7 @@ void UIHome::OnBtnShowUIDailyChallenge() {
 }
 
 void UIHome::OnBtnShowUITrophyDisplay() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     ZeltoView* trophies = UIControlStandIn::Get().GetUITrophyDisplay();
     if (!trophies) return;
@@ -127,11 +130,14 @@ void UIHome::OnBtnShowUITrophyDisplay() {
 void UIHome::OnBtnShowUIJigsaw() {
     if (IsClosing()) return;
     ScreenKit::Click();
+    // Leaving home for a browser that cannot open would leave the player on no screen at all.
+    if (!UIControlStandIn::Get().HasUIJigsaw()) return;
     afterCloseCallback = [] { UIControlStandIn::Get().ShowUIJigsawAndCheck(); };
     Close(true);
 }
 
 void UIHome::OnBtnShowLeaderBoards() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     ScreenServicesStandIn& services = ScreenServicesStandIn::Get();
     if (services.IsLeaderboardInitialised()) services.ShowLeaderboard();
