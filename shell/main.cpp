@@ -30,6 +30,8 @@
 #include "platform/headless/GameProbe.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/RunOptions.h"
+#include "platform/services/AnalyticsServices.h"
+#include "services/GameServices.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "rules/BlockContainerSpawnManager.h"
@@ -237,6 +239,7 @@ int main(int argc, char** argv) {
     engine::SdlAudio audio;
     // The input script's `place` and `state` ask the game through its probe.
     static ScriptGameProbe probe;
+    GameServices::Install();
     if (demo) BuildDemoScene(app);
     else if (!BuildGameScene(app)) return 1;
     else engine::GameProbe::Register(&probe);
@@ -246,6 +249,8 @@ int main(int argc, char** argv) {
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);
     engine::GameProbe::Register(nullptr);
+    // Whatever the analytics writers still hold goes to disk before the process ends.
+    platform::FlushAnalytics();
     // Every save handed to the background writer is on disk before the process ends.
     engine::PrefsStore::WaitForWrites();
     if (int sig = engine::StopSignalReceived()) {
