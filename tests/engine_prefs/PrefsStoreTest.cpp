@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <stdlib.h>
-#include <cstdint>
 
 #include <filesystem>
 #include <fstream>
@@ -189,7 +190,6 @@ TEST_F(PrefsStoreTest, ValuesOfUnknownKindAreSkippedAndTheFileCopiedAside) {
     EXPECT_EQ(store.GetString("text"), "x");
     EXPECT_EQ(store.GetFloat("f"), 2.5f);
     EXPECT_EQ(store.Keys().size(), 3u);
-    // An integer beyond 64 bits cannot be read back as one.
     for (const char* key : {"\"list\"", "\"flag\"", "\"huge\"", "\"none\""})
         EXPECT_TRUE(log.ContainsAt(LogLevel::Error, key)) << key;
     auto copies = CorruptCopies(dir);
@@ -198,37 +198,129 @@ TEST_F(PrefsStoreTest, ValuesOfUnknownKindAreSkippedAndTheFileCopiedAside) {
     EXPECT_EQ(ReadFile(file), content) << "the store file itself stays until the next flush";
 }
 
-// Unix times in 64 bits: stored as plain JSON integers, so values written before read back, and
-// a value beyond 32 bits survives a reload instead of being dropped.
-TEST_F(PrefsStoreTest, IntegersBeyond32BitsSurviveAReloadAndOnlyTheWideGetterReadsThem) {
+TEST_F(PrefsStoreTest, SixtyFourBitIntegersAreKeptAndThirtyTwoBitOnesReadBack) {
+    const struct {
+        const char* key;
+        std::int64_t value;
+        bool viaInt64;  // stored with SetInt64, else SetInt
+        int asInt;      // GetInt(key, -7)
+    } cases[] = {
+        {"small", 42, false, 42},
+        {"int max", INT32_MAX, false, INT32_MAX},
+        {"int min", INT32_MIN, false, INT32_MIN},
+        {"stamp ms", 1767225600123LL, true, -7},
+        {"int64 max", INT64_MAX, true, -7},
+        {"int64 min", INT64_MIN, true, -7},
+        {"fits anyway", -5, true, -5},
+    };
+    {
+        PrefsStore store(file);
+        for (const auto& c : cases) {
+            if (c.viaInt64) store.SetInt64(c.key, c.value);
+            else store.SetInt(c.key, static_cast<int>(c.value));
+        }
+        ASSERT_TRUE(store.Flush());
+    }
+    PrefsStore again(file);
+    for (const auto& c : cases) {
+        EXPECT_EQ(again.GetInt64(c.key, 1), c.value) << c.key;
+        EXPECT_EQ(again.GetInt(c.key, -7), c.asInt) << c.key;
+        EXPECT_EQ(again.GetFloat(c.key, 0.5f), 0.5f) << c.key << ": an integer is no float";
+    }
+    // Written as plain JSON integers, so the file stays hand-editable.
+    EXPECT_NE(ReadFile(file).find("\"stamp ms\": 1767225600123"), std::string::npos);
+    EXPECT_EQ(again.GetInt64("missing", 9), 9);
+}
+
+// The file as it was before the last successful write is kept as the backup, and loaded when
+// the store file cannot be used: one bad byte no longer costs the player everything.
+TEST_F(PrefsStoreTest, DamagedStoreFallsBackToTheLastGoodCopy) {
+    const fs::path backup = PrefsStore(file).BackupFile();
+    EXPECT_EQ(backup, fs::path(file.string() + ".bak"));
+    auto good = [&] {
+        PrefsStore store(file);
+        store.DeleteAll();
+        store.SetString("PlayerInfo", R"({"bestScoreEver":2351,"coins":380})");
+        store.SetInt("UnblockBannerTime", 1767225600);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("coins-shown", 380);
+        ASSERT_TRUE(store.Flush());  // the backup is now the first text, the store the second
+    };
     struct Case {
-        const char* stored;
-        std::int64_t wide;
-        int narrow;  // GetInt with the default -1
+        const char* what;
+        std::function<void(std::string&)> damage;  // applied to the store file's text
+        bool deleted = false;
     };
     const Case cases[] = {
-        {"7", 7, 7},
-        {"-2147483648", INT32_MIN, INT32_MIN},
-        {"2147483648", 2147483648LL, -1},
-        {"4102444800", 4102444800LL, -1},  // 2100-01-01
-        {"-9223372036854775808", INT64_MIN, -1},
-        {"9223372036854775807", INT64_MAX, -1},
+        {"one invalid UTF-8 byte", [](std::string& t) { t[t.find("2351") + 1] = '\xff'; }},
+        {"the last byte missing", [](std::string& t) { t.pop_back(); t.pop_back(); }},
+        {"cut in half", [](std::string& t) { t.resize(t.size() / 2); }},
+        {"zeroed", [](std::string& t) { t.assign(t.size(), '\0'); }},
+        {"emptied", [](std::string& t) { t.clear(); }},
+        {"deleted", [](std::string&) {}, true},
     };
-    for (const Case& c : cases) {
-        WriteFile(file, std::string(R"({"t": )") + c.stored + "}");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& p : CorruptCopies(dir)) fs::remove(p);
+        good();
+        std::string text = ReadFile(file);
+        const std::string before = text;
+        if (c.deleted) fs::remove(file);
+        else {
+            c.damage(text);
+            WriteFile(file, text);
+        }
+        LogCapture log;
         PrefsStore store(file);
-        EXPECT_EQ(store.GetInt64("t", -1), c.wide) << c.stored;
-        EXPECT_EQ(store.GetInt("t", -1), c.narrow) << c.stored;
-        store.SetInt64("u", c.wide);
+        EXPECT_EQ(store.GetString("PlayerInfo"), R"({"bestScoreEver":2351,"coins":380})");
+        EXPECT_EQ(store.GetInt("UnblockBannerTime"), 1767225600);
+        EXPECT_FALSE(store.HasKey("coins-shown")) << "the backup is the text before the last write";
+        EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "loaded the last good copy")) << c.what;
+        if (!c.deleted) {
+            auto copies = CorruptCopies(dir);
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(ReadFile(copies[0]), text) << "the damaged file is kept aside";
+        }
+        // The next write makes a whole store again; the backup is not replaced by damage.
+        const std::string backupText = ReadFile(backup);
+        store.SetInt("after", 1);
         ASSERT_TRUE(store.Flush());
-        PrefsStore again(file);
-        EXPECT_EQ(again.GetInt64("u", -1), c.wide) << c.stored;
-        EXPECT_EQ(again.GetInt64("t", -1), c.wide) << c.stored;
+        EXPECT_EQ(PrefsStore(file).GetInt("after"), 1);
+        EXPECT_EQ(PrefsStore(file).GetInt("UnblockBannerTime"), 1767225600);
+        if (c.deleted) EXPECT_EQ(ReadFile(backup), backupText);
     }
+}
+
+TEST_F(PrefsStoreTest, BackupIsReplacedOnlyAfterAWriteSucceeds) {
+    {
+        PrefsStore store(file);
+        store.SetInt("v", 1);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_FALSE(fs::exists(store.BackupFile())) << "a first save has nothing to back up";
+        store.SetInt("v", 2);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(PrefsStore(store.BackupFile()).GetInt("v"), 1);
+    }
+    // A write that fails (the temporary name is taken by a folder) leaves store and backup alone.
+    fs::create_directories(PrefsStore(file).TempFile());
+    {
+        PrefsStore store(file);
+        store.SetInt("v", 3);
+        LogCapture log;
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(PrefsStore(file).GetInt("v"), 2);
+    EXPECT_EQ(PrefsStore(PrefsStore(file).BackupFile()).GetInt("v"), 1);
+    fs::remove_all(PrefsStore(file).TempFile());
+}
+
+TEST_F(PrefsStoreTest, NoUsableBackupStartsEmptyAndSaysSo) {
+    WriteFile(file, "{\"a\": 1");
+    WriteFile(fs::path(file.string() + ".bak"), "[]");
+    LogCapture log;
     PrefsStore store(file);
-    EXPECT_EQ(store.GetInt64("missing", 42), 42);
-    store.SetString("s", "12");
-    EXPECT_EQ(store.GetInt64("s", 42), 42) << "a text is not an integer";
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "its backup cannot be used (it is not a JSON object)"));
 }
 
 TEST_F(PrefsStoreTest, FlushThatCannotWriteFailsAndKeepsValues) {
