@@ -99,7 +99,9 @@ public:
     UIGameStandIn* GetUIGame() override;
     ZeltoView* GetUIDailyChallenge() override { return nullptr; }
     ZeltoView* GetUITrophyDisplay() override;
-    void ShowUIJigsawAndCheck() override;
+    void ShowUIJigsawAndCheck(bool move = true) override;
+    void JigsawGoToPlayClassicGame() override;
+    int SelectedJigsawLevel() override;
     UITipHelp* GetUITipHelp() const;
     void SetUITipHelp(UITipHelp* help);
 
@@ -121,8 +123,8 @@ public:
     void ShowUITipRate(std::function<void(int)> cb) override;
     void ShowUITipLanguage() override;
     void ShowUITipShop() override;
-    void ShowUITipJigsawAccount(int levelId, bool firstWin);
-    void ShowUIJigSawLockTip();
+    void ShowUITipJigsawAccount(int levelId, bool firstWin) override;
+    void ShowUIJigSawLockTip() override;
 
     // --- rewarded videos
     void ShowUIRewardedVideoNotReady();

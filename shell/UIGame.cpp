@@ -2,6 +2,8 @@
 #include "services/ServiceHub.h"
 #include "shell/UIGame.h"
 
+#include "jigsaw/GameJigsaw.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -106,7 +108,7 @@ void UIGame::StartNewGame(GameMode gameMode) {
             StartSudokuGame(true);
             break;
         case GameMode::JigsawLevel:
-            NewJigsawGame(1);
+            NewJigsawGame(UIControlStandIn::Get().SelectedJigsawLevel());
             break;
         default:
             if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
@@ -151,7 +153,10 @@ void UIGame::StartSudokuGame(bool newGame) {
 
     std::vector<PropItem*> items;
     for (auto& r : propItems)
-        if (PropItem* p = r.Get()) items.push_back(p);
+        if (PropItem* p = r.Get()) {
+            p->gameObject()->SetActive(true);  // a jigsaw round hides them
+            items.push_back(p);
+        }
     propMangager = std::make_unique<PropMangager>(items, game);
     propMangager->Init();
     propMangager->UpdateItemsInfo();
@@ -170,7 +175,44 @@ void UIGame::NewChallengeGame(GameMode gameMode) {
 }
 
 void UIGame::NewJigsawGame(int levelId) {
-    engine::Log::Warning("UIGame: jigsaw level " + std::to_string(levelId) + " is not in this build");
+    if (!mainMap) {
+        engine::Log::Error("UIGame: no board for the jigsaw");
+        return;
+    }
+    if (levelLogic) levelLogic->QuitGame();
+    propMangager.reset();
+    StopCountUp();
+    canCheck = false;
+    GameObject* area = mainMap->gameObject()->parent();
+    GameObject* dragLayer = area ? TransformHelper::FindChild(area, "DragLayer") : nullptr;
+    auto jigsaw = std::make_unique<GameJigsaw>(mainMap.Get(), imgMask.Get(), tfPiecesContainer.Get(), dragLayer);
+    GameJigsaw* game = jigsaw.get();
+    levelLogic = std::move(jigsaw);
+    if (!game->LoadJigsawLevel(levelId) && game->Playable()) game->StartRoundRoutine(game->CropSpriteAndCreatePieces());
+    if (engine::ScrollRect* shelf = mScrollRect.Get()) {
+        shelf->SetEnabled(true);
+        shelf->SetNormalizedPosition({0, 0});
+    }
+    if (engine::Text* t = textProgrss.Get()) t->text = "Level " + std::to_string(levelId);
+    // No props in a jigsaw: their place holds the restart and hint buttons.
+    for (auto& r : propItems)
+        if (PropItem* p = r.Get()) p->gameObject()->SetActive(false);
+    engine::Ref<GameJigsaw> round(game);
+    game->afterMatchGameCB = [round] {
+        GameJigsaw* g = round.Get();
+        if (g && g->gameState != GameState::complete && g->CheckGameOver()) g->StartRoundRoutine(g->DoInGameOver());
+    };
+    SetBtnOnClick(btnJigsawTip.Get(), [this] { OnBtnJigsawTip(); });
+}
+
+GameJigsaw* UIGame::Jigsaw() const {
+    return levelLogic && levelLogic->gameMode == GameMode::JigsawLevel ? static_cast<GameJigsaw*>(levelLogic.get()) : nullptr;
+}
+
+void UIGame::FollowJigsawHold() {
+    // The shelf scrolls only while no piece is held.
+    if (GameJigsaw* g = Jigsaw())
+        if (engine::ScrollRect* shelf = mScrollRect.Get()) shelf->SetEnabled(!g->isPress);
 }
 
 void UIGame::ArmGameOver() {
@@ -437,16 +479,20 @@ void UIGame::OnBtnJigsawTip() {
     if (engine::Input::touchCount() != 1) return;
     PlayClick();
     if (UIControl* c = UIControl::Instance())
-        c->ShowRewardedVideo(AnalyticsEvents::kTagJigsawTip, [] { engine::Log::Info("UIGame: the jigsaw hint is not in this build"); });
+        c->ShowRewardedVideo(AnalyticsEvents::kTagJigsawTip, [this] {
+            if (GameJigsaw* g = Jigsaw()) g->Tip();
+        });
 }
 
 // ------------------------------------------------------------------ pointer and application
 
 void UIGame::OnPointerDown(engine::PointerEventData& e) {
     if (levelLogic) levelLogic->OnPointerDown(e);
+    FollowJigsawHold();
 }
 void UIGame::OnPointerUp(engine::PointerEventData& e) {
     if (levelLogic) levelLogic->OnPointerUp(e);
+    FollowJigsawHold();
 }
 void UIGame::OnBeginDrag(engine::PointerEventData& e) {
     if (levelLogic) levelLogic->OnBeginDrag(e);

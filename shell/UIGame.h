@@ -22,6 +22,7 @@
 #include "ui/UIDialog.h"
 #include "ui/UIGameStandIn.h"
 
+class GameJigsaw;
 class GameLevelLogic;
 class MainMap;
 class PropItem;
@@ -88,6 +89,8 @@ public:
     void StartSudokuGame(bool newGame);
     void NewChallengeGame(GameMode gameMode);
     void NewJigsawGame(int levelId);
+    // The running jigsaw round, if the round is one.
+    GameJigsaw* Jigsaw() const;
     void QuitGame(bool reset) override;
     void Revive() override;
     // Does nothing without a round.
@@ -133,6 +136,7 @@ private:
     void ArmGameOver();
     void StopCountUp();
     bool IsClassicRound() const;
+    void FollowJigsawHold();
 
     MulticastCallback::Id playingId_ = 0;
     MulticastCallback::Id overId_ = 0;
