@@ -84,11 +84,8 @@ bool GameJigsaw::LoadJigsawLevel(int level) {
     if (board) {
         LevelManager::DictionaryReader(*board, dataPuzzleLevel->BoardInfo, true);
         // Walls fade back so the picture's cells stand out.
-        auto face = UISpritePool::Instance().GetSpriteByName("block_bg_x144");
-        if (!face) face = engine::Sprites::Get("block_bg_x144");
         for (const auto& row : board->mapBlockList)
-            for (BlockMap* cell : row)
-                cell->ShowFace(face, cell->IsFilled() ? engine::Color{1, 1, 1, 0.35f} : engine::Color::White());
+            for (BlockMap* cell : row) cell->SetColor(cell->IsFilled() ? engine::Color{1, 1, 1, 0.35f} : engine::Color::White());
     }
 
     auto shown = UISpritePool::Instance().GetSpriteByName(dataPuzzleLevel->MaskPath);

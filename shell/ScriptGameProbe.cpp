@@ -2,6 +2,7 @@
 
 #include "jigsaw/GameJigsaw.h"
 #include "jigsaw/PieceContainer.h"
+#include "jigsaw/UIJigsaw.h"
 #include "platform/engine/ui/Canvas.h"
 
 #include <algorithm>
@@ -279,6 +280,18 @@ nlohmann::ordered_json ScriptGameProbe::State() {
     j["tray"] = std::move(tray);
     j["hold"] = std::move(hold);
     j["jigsaw"] = JigsawState();
+    j["jigsawBrowser"] = nullptr;
+    if (UIControl* control = UIControl::Existing())
+        if (UIJigsaw* browser = control->uiJigsaw.Get(); browser && browser->IsShow()) {
+            static const char* const kStates[] = {"locked", "toUnLock", "unSovle", "sovled"};
+            Json cards = Json::array();
+            for (int level = browser->currentPage * UIJigsaw::kPerPage + 1;
+                 level <= std::min(browser->totalLevelCount, (browser->currentPage + 1) * UIJigsaw::kPerPage); ++level)
+                if (ItemJigsawLevel* card = browser->GetLevel(level))
+                    cards.push_back(Json{{"level", level}, {"state", kStates[static_cast<int>(card->state)]}});
+            j["jigsawBrowser"] = Json{{"page", browser->currentPage}, {"pages", browser->pageCount},
+                                      {"reached", browser->reachedLevel}, {"cards", std::move(cards)}};
+        }
     return j;
 }
 
