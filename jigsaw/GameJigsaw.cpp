@@ -20,6 +20,7 @@
 #include "services/TimerUtils.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/GameObjectPool.h"
+#include "ui/TransformHelper.h"
 #include "ui/UISpritePool.h"
 
 using engine::GameObject;
@@ -31,7 +32,32 @@ GameJigsaw::GameJigsaw(MainMap* board, engine::Image* picture, GameObject* place
     spawnLocationList = board ? board->spawnLocations : std::vector<engine::Ref<GameObject>>{};
 }
 
+GameJigsaw::GameJigsaw(const RoundConnections& c)
+    : GameJigsaw(c.board, c.pictureMask, c.placedPieces,
+                 c.board && c.board->gameObject()->parent() ? TransformHelper::FindChild(c.board->gameObject()->parent(), "DragLayer")
+                                                            : nullptr) {
+    label_ = c.progressText;
+    shelf_ = c.pieceShelf;
+}
+
 GameJigsaw::~GameJigsaw() = default;
+
+void GameJigsaw::StartRound(bool) {
+    const int level = UIControlStandIn::Get().SelectedJigsawLevel();
+    if (!LoadJigsawLevel(level) && Playable()) StartRoundRoutine(CropSpriteAndCreatePieces());
+}
+
+void GameJigsaw::SetUpScreen() {
+    if (label_) label_->text = "Level " + std::to_string(levelId);
+    if (engine::ScrollRect* shelf = shelf_.Get()) {
+        shelf->SetEnabled(true);
+        shelf->SetNormalizedPosition({0, 0});
+    }
+}
+
+void GameJigsaw::AfterPointerEvent() {
+    if (engine::ScrollRect* shelf = shelf_.Get()) shelf->SetEnabled(!isPress);
+}
 
 void GameJigsaw::PreCreateJigsawData(MainMap* board) {
     piecesContainerParent.clear();

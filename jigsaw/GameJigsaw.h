@@ -17,7 +17,10 @@
 #include "jigsaw/PuzzleGeometry.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/Text.h"
 #include "rules/GameLevelLogic.h"
+#include "rules/RoundConnections.h"
 
 class BlockMap;
 class PieceContainer;
@@ -45,6 +48,9 @@ public:
     // board: the jigsaw board; picture: the image over it; placed: where placed pieces lie (a
     // sibling of the board's cell parent, same rect); dragLayer: where a held piece is kept.
     GameJigsaw(MainMap* board, engine::Image* picture, engine::GameObject* placed, engine::GameObject* dragLayer);
+    // From the game screen: the jigsaw widgets of the connections; the held pieces go to the
+    // object named "DragLayer" in the board's area.
+    explicit GameJigsaw(const RoundConnections& connections);
     ~GameJigsaw() override;
 
     // Makes the 15 shelf slots under the board's first spawn location, once per run.
@@ -63,8 +69,18 @@ public:
     // True while the level's pieces are being cut.
     bool IsCutting() const { return cutting_; }
     // The hint: the first shelf piece flies to its place.
-    void Tip();
+    void Tip() override;
     bool IsTipping() const { return usingProp; }
+
+    // The screen's hooks: the level chosen in the browser starts (cut first when needed), the
+    // label shows it, the end is checked after each placement, the shelf scrolls only while
+    // no piece is held.
+    void StartRound(bool continueSaved) override;
+    void SetUpScreen() override;
+    CheckTime InPlayCheckTime() const override { return CheckTime::AfterPlacement; }
+    CheckTime GameOverCheckTime() const override { return CheckTime::AfterPlacement; }
+    void InPlayCheck() override {}
+    void AfterPointerEvent() override;
 
     bool CheckGameOver() override;
     engine::Routine DoInGameOver() override;
@@ -104,4 +120,6 @@ private:
     bool cutting_ = false;
     bool fromBoard_ = false;  // the held piece was lifted off the board
     int fileId_ = -1;
+    engine::Text* label_ = nullptr;
+    engine::Ref<engine::ScrollRect> shelf_;
 };

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "jigsaw/GameJigsaw.h"
 #include "jigsaw/UIJigsaw.h"
+#include "shell/ScriptGameProbe.h"
 #include "platform/engine/Localization.h"
 #include "ui/GameObjectPool.h"
 
@@ -83,7 +84,7 @@ TEST_F(JigsawBrowserTest, TapsOnLockedNextAndOpenCards) {
     b->GetLevel(2)->OnBtnTrigger();
     Seconds(0.6f);
     EXPECT_FALSE(b->IsShow());
-    GameJigsaw* round = Game()->Jigsaw();
+    GameJigsaw* round = ScriptGameProbe::Jigsaw();
     ASSERT_NE(round, nullptr);
     EXPECT_EQ(round->levelId, 2);
 }
