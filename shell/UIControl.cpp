@@ -75,6 +75,9 @@
 #define NF_HAS_TIP_WIN 1
 #endif
 
+#include "platform/services/DesktopGamesPlatform.h"
+#include "ui/UILeaderboard.h"
+
 using engine::GameObject;
 
 namespace {
@@ -187,6 +190,9 @@ void UIControl::Awake() {
         });
     }
     Step("Messenger.AddListener");
+    platform::DesktopGamesPlatform::SetShowHandler([](const std::string& id) {
+        if (UIControl* self = UIControl::Existing()) self->ShowUILeaderboard(id);
+    });
 
     GameSudokuScreens::Set(this);
     UIControlStandIn::Set(this);
@@ -297,6 +303,11 @@ int UIControl::SelectedJigsawLevel() {
     UIJigsaw* browser = uiJigsaw.Get();
     return browser && browser->selectedLevelId > 0 ? browser->selectedLevelId : 1;
 }
+bool UIControl::HasUIJigsaw() {
+    if (uiJigsaw.Get()) return true;
+    NotInBuild("the jigsaw browser");
+    return false;
+}
 
 GameObject* UIControl::FloatParent() const {
     if (engine::Canvas* c = floatCanvas.Get()) return c->gameObject();
@@ -382,6 +393,18 @@ void UIControl::ShowUITipScoreRecord() {
 #else
     NotInBuild("the statistics (\"UIStatistics\")", "UIStatistics");
 #endif
+}
+
+void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
+    UILeaderboard* d = uiLeaderboard.Get();
+    const bool open = d && ZeltoView::IsAlive(d);
+    if (!open) d = OpenOnce(uiLeaderboard, FloatParent(), "UILeaderboard");
+    if (!d) {
+        NotInBuild("the leaderboard (\"UILeaderboard\")", "UILeaderboard");
+        return;
+    }
+    d->SetEntries(platform::Games().Scores(leaderboardId));
+    if (!open) d->Show(true);
 }
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {

@@ -36,6 +36,8 @@ public:
     virtual void ShowUIJigSawLockTip() { Missing("ShowUIJigSawLockTip"); }
     // The level last chosen in the jigsaw browser (1 before any).
     virtual int SelectedJigsawLevel() { return 1; }
+    // Whether the jigsaw browser exists in this build; home is left for it only then.
+    virtual bool HasUIJigsaw() { return false; }
     // `completeCallback` runs only after a video that ended with its reward.
     virtual void ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) {
         Missing("ShowRewardedVideo(" + rewardTag + ")");
