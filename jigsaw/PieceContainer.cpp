@@ -164,11 +164,11 @@ BlockMap* PieceContainer::CellUnderAnchor() const {
     return hit ? hit->gameObject()->GetComponent<BlockMap>() : nullptr;
 }
 
-void PieceContainer::MatchingByFirstBlock(MainMap& mainMap) {
+bool PieceContainer::MatchingByFirstBlock(MainMap& mainMap) {
     isMatch = false;
     matchingMapBlocks.clear();
     BlockMap* cell = CellUnderAnchor();
-    if (!cell) return;
+    if (!cell) return false;
     const int first = puzzle::FirstColumnOfTopRow(shape);
     std::vector<BlockMap*> cells;
     for (size_t i = 0; i < shape.size(); ++i)
@@ -176,11 +176,12 @@ void PieceContainer::MatchingByFirstBlock(MainMap& mainMap) {
             if (shape[i][j] != 1) continue;
             BlockMap* c = mainMap.GetCell(cell->location.rowIndex + static_cast<int>(i),
                                           cell->location.cloumnIndex + static_cast<int>(j) - first);
-            if (!c || c->IsFilled()) return;  // off the board or on a wall
+            if (!c || c->IsFilled()) return false;  // off the board or on a wall
             cells.push_back(c);
         }
     isMatch = true;
     matchingMapBlocks = std::move(cells);
+    return true;
 }
 
 bool PieceContainer::IsFullyMatched() const {

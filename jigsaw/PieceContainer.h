@@ -60,7 +60,7 @@ public:
     void UpdateTouchOffset(engine::Vec2 pointer);
     void DragMove(engine::Vec2 pointer) override;
     void DragMoveInMapArea(engine::Vec2 pointer);
-    void MatchingByFirstBlock(MainMap& mainMap) override;
+    bool MatchingByFirstBlock(MainMap& mainMap) override;
     void Match() override;
     void MatchToParent(BlockMap* cell, std::function<void()> callback, bool animate);
     void GoBackOriginPosition(std::function<void()> cb = nullptr) override;
