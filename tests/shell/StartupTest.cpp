@@ -282,10 +282,12 @@ TEST_F(OpenerTest, DialogsOfLaterScreensAskForTheirResource) {
     c->ShowUITipDailyInformation(DateTime(2026, 3, 10), 3);
     c->ShowUITipJigsawAccount(2, true);
     c->ShowUIJigSawLockTip();
-    const std::vector<std::string> expected = {"ItemDailyQuestTip",  "UITipCalendar",    "UITipDailyChallenge",
-                                               "UITipDailyTask",     "UIDailyInformation", "UIJigsawAccounts",
-                                               "UIJigsawLock"};
+    const std::vector<std::string> expected = {"ItemDailyQuestTip", "UITipCalendar", "UITipDailyChallenge", "UITipDailyTask",
+                                               "UIDailyInformation"};
     EXPECT_EQ(UIControl::missingDialogs, expected);
+    // The jigsaw's result and lock tip are in this build.
+    EXPECT_NE(c->uiJigsawAccount.Get(), nullptr);
+    EXPECT_NE(c->uiJigsawLockTip.Get(), nullptr);
 }
 
 TEST_F(OpenerTest, ResultScreenOpensOnceOverTheGame) {
