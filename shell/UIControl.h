@@ -101,7 +101,10 @@ public:
     UIGameStandIn* GetUIGame() override;
     ZeltoView* GetUIDailyChallenge() override { return nullptr; }
     ZeltoView* GetUITrophyDisplay() override;
-    void ShowUIJigsawAndCheck() override;
+    void ShowUIJigsawAndCheck(bool move = true) override;
+    void JigsawGoToPlayClassicGame() override;
+    int SelectedJigsawLevel() override;
+    bool HasUIJigsaw() override;
     UITipHelp* GetUITipHelp() const;
     void SetUITipHelp(UITipHelp* help);
 
@@ -126,8 +129,8 @@ public:
     void ShowUILeaderboard(const std::string& leaderboardId);
     void ShowUITipLanguage() override;
     void ShowUITipShop() override;
-    void ShowUITipJigsawAccount(int levelId, bool firstWin);
-    void ShowUIJigSawLockTip();
+    void ShowUITipJigsawAccount(int levelId, bool firstWin) override;
+    void ShowUIJigSawLockTip() override;
 
     // --- rewarded videos
     void ShowUIRewardedVideoNotReady();
