@@ -53,7 +53,11 @@ TEST_F(ConsentTest, TheAnswerIsStoredAndNeverAskedAgain) {
         platform::AnalyticsConsent consent;
     } cases[] = {{true, platform::AnalyticsConsent::Granted}, {false, platform::AnalyticsConsent::Refused}};
     for (const auto& c : cases) {
-        std::filesystem::remove(dir / "prefs.json");
+        // A new installation: nothing of the last case's store, nor a write still on its way.
+        app.reset();
+        engine::PrefsStore::WaitForWrites();
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind("prefs.json", 0) == 0) std::filesystem::remove(e.path());
         BootReturning();
         UIGDPRConfirmDialog* d = Dialog();
         ASSERT_NE(d, nullptr);
