@@ -16,6 +16,8 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "jigsaw/CSVOperator.h"
+#include "jigsaw/GameJigsaw.h"
+#include "jigsaw/UIJigsaw.h"
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
@@ -109,7 +111,8 @@ UIControl::UIControl(const UIControl& o)
       adCanvas(o.adCanvas),
       uiHome(o.uiHome),
       uiGame(o.uiGame),
-      uiTrophyDisplay(o.uiTrophyDisplay) {}
+      uiTrophyDisplay(o.uiTrophyDisplay),
+      uiJigsaw(o.uiJigsaw) {}
 
 UIControl::~UIControl() = default;
 
@@ -226,8 +229,7 @@ void UIControl::BuildBoards() {
             board->CreateMap(9, true);
         }
     }
-    // The jigsaw play keeps its board data ready; it is not in this build yet.
-    if (jigsawBoard) engine::Log::Debug("UIControl: jigsaw board built, no jigsaw play in this build");
+    GameJigsaw::PreCreateJigsawData(jigsawBoard);
 }
 
 int UIControl::ScaledDragThreshold(int threshold, float dpi) {
@@ -271,6 +273,7 @@ void UIControl::Start() {
     if (!guide && DataGDPRConfirm::Instance().GetGDPRFirstShow()) ShowUIGDPRConfirmDialog();
     if (UIGame* game = uiGame.Get()) game->Close(false);
     if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
+    if (UIJigsaw* browser = uiJigsaw.Get()) browser->Close(false);
 }
 
 // ------------------------------------------------------------------ banner and views
@@ -294,8 +297,19 @@ void UIControl::SetUITipHelp(UITipHelp* help) {
 ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
 ZeltoView* UIControl::GetUITrophyDisplay() { return uiTrophyDisplay.Get(); }
-void UIControl::ShowUIJigsawAndCheck() { NotInBuild("the jigsaw browser"); }
+void UIControl::ShowUIJigsawAndCheck(bool move) {
+    if (UIJigsaw* browser = uiJigsaw.Get()) browser->ShowAndCheck(move);
+    else NotInBuild("the jigsaw browser");
+}
+void UIControl::JigsawGoToPlayClassicGame() {
+    if (UIJigsaw* browser = uiJigsaw.Get()) browser->GoToPlayClassicGame();
+}
+int UIControl::SelectedJigsawLevel() {
+    UIJigsaw* browser = uiJigsaw.Get();
+    return browser && browser->selectedLevelId > 0 ? browser->selectedLevelId : 1;
+}
 bool UIControl::HasUIJigsaw() {
+    if (uiJigsaw.Get()) return true;
     NotInBuild("the jigsaw browser");
     return false;
 }
@@ -440,9 +454,18 @@ void UIControl::ShowUITipShop() {
 }
 
 void UIControl::ShowUITipJigsawAccount(int levelId, bool firstWin) {
-    NotInBuild("the jigsaw result (\"UIJigsawAccounts\")", "UIJigsawAccounts");
+    UIJigsawAccount* d = OpenOnce(uiJigsawAccount, FloatParent(), UIJigsawAccount::kResource);
+    if (!d) return;
+    d->SetImageByLevelId(levelId, firstWin);
+    d->Show(true);
 }
-void UIControl::ShowUIJigSawLockTip() { NotInBuild("the jigsaw lock tip (\"UIJigsawLock\")", "UIJigsawLock"); }
+void UIControl::ShowUIJigSawLockTip() {
+    UIJigsawLockTip* d = OpenOnce(uiJigsawLockTip, FloatParent(), UIJigsawLockTip::kResource);
+    if (!d) return;
+    if (UIJigsaw* browser = uiJigsaw.Get())
+        if (ItemJigsawLevel* card = browser->GetSelectedJigsawLevel()) d->remainScores = card->remainToUnLockScores;
+    d->Show(true);
+}
 
 // ------------------------------------------------------------------ rewarded videos
 
@@ -509,6 +532,7 @@ void UIControl::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     bind("uiHome", uiHome);
     bind("uiGame", uiGame);
     bind("uiTrophyDisplay", uiTrophyDisplay);
+    bind("uiJigsaw", uiJigsaw);
 }
 
 void UIControl::RemapReferences(const engine::CloneMap& map) {
@@ -518,4 +542,5 @@ void UIControl::RemapReferences(const engine::CloneMap& map) {
     map.Remap(uiHome);
     map.Remap(uiGame);
     map.Remap(uiTrophyDisplay);
+    map.Remap(uiJigsaw);
 }

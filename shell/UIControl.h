@@ -103,7 +103,9 @@ public:
     UIGameStandIn* GetUIGame() override;
     ZeltoView* GetUIDailyChallenge() override { return nullptr; }
     ZeltoView* GetUITrophyDisplay() override;
-    void ShowUIJigsawAndCheck() override;
+    void ShowUIJigsawAndCheck(bool move = true) override;
+    void JigsawGoToPlayClassicGame() override;
+    int SelectedJigsawLevel() override;
     bool HasUIJigsaw() override;
     UITipHelp* GetUITipHelp() const;
     void SetUITipHelp(UITipHelp* help);
@@ -131,8 +133,8 @@ public:
     void ShowUIGDPRConfirmDialog();
     void ShowUITipLanguage() override;
     void ShowUITipShop() override;
-    void ShowUITipJigsawAccount(int levelId, bool firstWin);
-    void ShowUIJigSawLockTip();
+    void ShowUITipJigsawAccount(int levelId, bool firstWin) override;
+    void ShowUIJigSawLockTip() override;
 
     // --- rewarded videos
     void ShowUIRewardedVideoNotReady();
