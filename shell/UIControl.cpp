@@ -76,6 +76,8 @@
 #endif
 
 #include "platform/services/DesktopGamesPlatform.h"
+#include "services/DataGDPRConfirm.h"
+#include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UILeaderboard.h"
 
 using engine::GameObject;
@@ -263,9 +265,12 @@ void UIControl::Start() {
     if (started_) return;
     started_ = true;
     FitScreen();
-    if (PlayerManager::Instance().IsFirstPlay()) ShowUITipHelp();
+    const bool guide = PlayerManager::Instance().IsFirstPlay();
+    if (guide) ShowUITipHelp();
     if (UIHome* home = uiHome.Get()) home->Show(true);
     else engine::Log::Error("UIControl: the scene has no home screen");
+    // The consent question waits for the first start after the guide, then comes until answered.
+    if (!guide && DataGDPRConfirm::Instance().GetGDPRFirstShow()) ShowUIGDPRConfirmDialog();
     if (UIGame* game = uiGame.Get()) game->Close(false);
     if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
     if (UIJigsaw* browser = uiJigsaw.Get()) browser->Close(false);
@@ -405,6 +410,12 @@ void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
     }
     d->SetEntries(platform::Games().Scores(leaderboardId));
     if (!open) d->Show(true);
+}
+
+void UIControl::ShowUIGDPRConfirmDialog() {
+    UIGDPRConfirmDialog* d = OpenOnce(uiGDPRConfirm, FloatParent(), "UIGDPRConfirmDialog");
+    if (!d) return;
+    d->Show(true);
 }
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {

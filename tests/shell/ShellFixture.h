@@ -24,6 +24,7 @@
 #include "platform/engine/Screen.h"
 #include "progress/PlayerManager.h"
 #include "rules/GameLevelLogic.h"
+#include "services/DataGDPRConfirm.h"
 #include "services/DateTime.h"
 #include "services/TimerUtils.h"
 #include "shell/GameScene.h"
@@ -103,6 +104,7 @@ protected:
         UIControl::missingDialogs.clear();
         PlayerManager::Instance() = PlayerManager();
         engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        DataGDPRConfirm::Reset();
         app = std::make_unique<engine::App>();
         ASSERT_NE(BuildGameScene(*app), nullptr);
         Frames(1);
