@@ -1,4 +1,5 @@
 #include "platform/engine/PrefsStore.h"
+#include "platform/engine/NumberText.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,11 +35,7 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 // A float written with the fewest digits that read back as the same float: 0.1f is stored
 // as 0.1, not as the 0.10000000149011612 of its double widening.
 double ShortestDouble(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return value;
-    *end = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(ShortestText(value).c_str(), nullptr);
 }
 
 // Local time as YYYYmmdd-HHMMSS for the name of a kept-aside file.
