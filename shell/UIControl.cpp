@@ -74,6 +74,9 @@
 #define NF_HAS_TIP_WIN 1
 #endif
 
+#include "platform/services/DesktopGamesPlatform.h"
+#include "ui/UILeaderboard.h"
+
 using engine::GameObject;
 
 namespace {
@@ -185,6 +188,9 @@ void UIControl::Awake() {
         });
     }
     Step("Messenger.AddListener");
+    platform::DesktopGamesPlatform::SetShowHandler([](const std::string& id) {
+        if (UIControl* self = UIControl::Existing()) self->ShowUILeaderboard(id);
+    });
 
     GameSudokuScreens::Set(this);
     UIControlStandIn::Set(this);
@@ -368,6 +374,18 @@ void UIControl::ShowUITipScoreRecord() {
 #else
     NotInBuild("the statistics (\"UIStatistics\")", "UIStatistics");
 #endif
+}
+
+void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
+    UILeaderboard* d = uiLeaderboard.Get();
+    const bool open = d && ZeltoView::IsAlive(d);
+    if (!open) d = OpenOnce(uiLeaderboard, FloatParent(), "UILeaderboard");
+    if (!d) {
+        NotInBuild("the leaderboard (\"UILeaderboard\")", "UILeaderboard");
+        return;
+    }
+    d->SetEntries(platform::Games().Scores(leaderboardId));
+    if (!open) d->Show(true);
 }
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {
