@@ -82,7 +82,6 @@ Vec2 WebWindow::ToPage(Vec2 screen) {
 Vec2 WebWindow::FromPage(Vec2 page) { return ToScreen(page.x + CanvasLeft(), page.y + CanvasTop()); }
 
 namespace {
-}
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (e->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
