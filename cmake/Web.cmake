@@ -29,7 +29,8 @@ nf_glob(web_sources platform/engine platform/services platform/web shell board r
 list(FILTER web_sources EXCLUDE REGEX ".*/shell/main\\.cpp$")
 # Desktop doors with no browser counterpart: the web build uses their fallbacks.
 list(FILTER web_sources EXCLUDE REGEX ".*/platform/services/Desktop(LocalNotifications|Http[A-Za-z]*)\\.cpp$")
-list(APPEND web_sources ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp)
+list(APPEND web_sources ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
+  ${CMAKE_SOURCE_DIR}/platform/headless/SceneDump.cpp)
 
 add_executable(ninefold ${web_sources})
 # Emscripten 3.1.6's optimiser crashes splitting one of the engine's coroutines at -O2.

@@ -302,12 +302,15 @@ public:
     bool Post(const fs::path& file, std::string data) {
         {
             std::lock_guard lock(mutex_);
+            if (noThreads_) return false;
             if (!thread_.joinable()) {
                 try {
                     thread_ = std::thread([this] { Run(); });
                 } catch (const std::system_error& e) {
+                    // Said once: a platform without threads (the browser build) never gets one.
                     Log::Warning(std::string("Preference store: no background writer (") + e.what() +
                                  "); writing at once");
+                    noThreads_ = true;
                     return false;
                 }
             }
@@ -340,7 +343,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::map<fs::path, std::string> pending_;
-    bool busy_ = false, stop_ = false;
+    bool busy_ = false, stop_ = false, noThreads_ = false;
     std::thread thread_;
 };
 

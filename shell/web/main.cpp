@@ -11,8 +11,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/ui/UIRenderer.h"
 #include "platform/headless/GameProbe.h"
+#include "platform/headless/SceneDump.h"
 #include "platform/headless/RunOptions.h"
 #include "platform/web/WebWindow.h"
 #include "services/GameServices.h"
@@ -91,6 +93,14 @@ EMSCRIPTEN_KEEPALIVE const char* ninefold_drop_point(int row, int column, float 
             return Reply({{"x", page.x}, {"y", page.y}});
         }
     return Reply({{"error", error}});
+}
+
+// The centre of the object named `name` (as the input script's `press @Name`), in page pixels.
+EMSCRIPTEN_KEEPALIVE const char* ninefold_object_point(const char* name) {
+    engine::GameObject* obj = TheApp().scene().root().FindDeep(name);
+    if (!obj) return Reply({{"error", std::string("no object named '") + name + "' in the scene"}});
+    engine::Vec2 page = engine::WebWindow::ToPage(engine::SceneDump::ScreenRect(*obj).Center());
+    return Reply({{"x", page.x}, {"y", page.y}, {"active", obj->activeInHierarchy()}});
 }
 
 }  // extern "C"
