@@ -73,8 +73,15 @@ export async function tap(page, name) {
 
 // Drags the tray piece in `slot` onto (row, col) as a player's finger would.
 export async function place(page, slot, row, col) {
-  const p = await page.evaluate((s, r, c) => window.ninefold.pressPoint(s, r, c), slot, row, col);
-  if (p.error) throw new Error(p.error);
+  // A new tray slides in from below: press once the piece is at rest.
+  let p = null;
+  for (let tries = 0; tries < 100; ++tries) {
+    const q = await page.evaluate((s, r, c) => window.ninefold.pressPoint(s, r, c), slot, row, col);
+    if (q.error) throw new Error(q.error);
+    if (p && Math.abs(p.x - q.x) < 0.5 && Math.abs(p.y - q.y) < 0.5) break;
+    p = q;
+    await new Promise(r => setTimeout(r, 100));
+  }
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   for (let i = 1; i <= 4; ++i) await page.mouse.move(p.x, p.y - 8 * i);  // past the drag threshold
