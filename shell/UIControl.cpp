@@ -289,6 +289,10 @@ ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
 ZeltoView* UIControl::GetUITrophyDisplay() { return uiTrophyDisplay.Get(); }
 void UIControl::ShowUIJigsawAndCheck() { NotInBuild("the jigsaw browser"); }
+bool UIControl::HasUIJigsaw() {
+    NotInBuild("the jigsaw browser");
+    return false;
+}
 
 GameObject* UIControl::FloatParent() const {
     if (engine::Canvas* c = floatCanvas.Get()) return c->gameObject();

@@ -102,6 +102,7 @@ public:
     ZeltoView* GetUIDailyChallenge() override { return nullptr; }
     ZeltoView* GetUITrophyDisplay() override;
     void ShowUIJigsawAndCheck() override;
+    bool HasUIJigsaw() override;
     UITipHelp* GetUITipHelp() const;
     void SetUITipHelp(UITipHelp* help);
 
