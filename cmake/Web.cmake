@@ -42,15 +42,36 @@ target_compile_definitions(ninefold PRIVATE NF_DEFAULT_ASSET_ROOTS="/assets:/gen
 # the work done on the main thread, so exceptions are on.
 set(web_flags -mtail-call -fexceptions)
 target_compile_options(ninefold PRIVATE ${web_flags} -Wall -Wextra -Wno-unused-parameter -O2)
+# Sounds travel as Ogg Vorbis (the browser decodes it): the music alone is 2 MB as WAV.
+find_program(OGGENC oggenc REQUIRED)
+file(GLOB wav_files ${native_build}/assets/Sound/*.wav)
+set(ogg_files)
+foreach(wav ${wav_files})
+  get_filename_component(stem ${wav} NAME_WE)
+  set(ogg ${CMAKE_BINARY_DIR}/sound/${stem}.ogg)
+  add_custom_command(OUTPUT ${ogg} COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/sound
+    COMMAND ${OGGENC} -Q -q 3 -o ${ogg} ${wav} DEPENDS ${wav} VERBATIM)
+  list(APPEND ogg_files ${ogg})
+endforeach()
+add_custom_target(nf_web_sounds DEPENDS ${ogg_files})
+
 # SHELL: keeps CMake from merging the repeated --preload-file flags into one.
 set(preload
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art"
-  "SHELL:--preload-file ${native_build}/assets@/generated"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound@/generated/Sound"
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+file(GLOB generated_dirs LIST_DIRECTORIES true ${native_build}/assets/*)
+foreach(dir ${generated_dirs})
+  get_filename_component(name ${dir} NAME)
+  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "Sound")
+    list(APPEND preload "SHELL:--preload-file ${dir}@/generated/${name}")
+  endif()
+endforeach()
 target_link_options(ninefold PRIVATE ${web_flags} -O2
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -lidbfs.js -lGL
   --shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${preload})
+add_dependencies(ninefold nf_web_sounds)
 set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell.html)

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 
@@ -37,6 +38,9 @@ struct Loop {
     // Store writes reach IndexedDB at most this often; leaving the page syncs at once.
     double lastSync = 0;
     long long seenStamp = 0;
+    // Work per frame (update and drawing, not the browser's compositing), since the last read.
+    long frames = 0;
+    double workSum = 0, workMax = 0;
 };
 
 Loop& L() {
@@ -158,7 +162,12 @@ void Frame(void*) {
     float dt = static_cast<float>(std::clamp(now - l.last, 0.0, 0.1));
     l.last = now;
     UpdateScreen();
+    const double workStart = emscripten_get_now();
     l.app->Tick(dt);
+    const double work = emscripten_get_now() - workStart;
+    ++l.frames;
+    l.workSum += work;
+    l.workMax = std::max(l.workMax, work);
     if (now - l.lastSync > 0.5) {
         long long stamp = StoreStamp();
         if (stamp != l.seenStamp) {
@@ -174,9 +183,26 @@ void Draw() {
     l.list.Clear();
     if (l.options && l.options->buildFrame) l.options->buildFrame(l.app->scene(), l.list);
     if (l.renderer) l.renderer->Execute(l.list, l.width, l.height);
+    static bool first = true;
+    if (first) {
+        first = false;
+        // For the start-up figure: milliseconds from the page's start to the first drawn frame.
+        EM_ASM({ Module.nfFirstFrameMs = performance.now(); });
+    }
 }
 
 }  // namespace
+
+// {"frames", "meanMs", "maxMs"} of the game's work per frame since the last call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ninefold_frame_stats() {
+    static char text[128];
+    Loop& l = L();
+    std::snprintf(text, sizeof text, "{\"frames\":%ld,\"meanMs\":%.3f,\"maxMs\":%.3f}", l.frames,
+                  l.frames ? l.workSum / l.frames : 0.0, l.workMax);
+    l.frames = 0;
+    l.workSum = l.workMax = 0;
+    return text;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void ninefold_data_loaded() {
     auto ready = std::move(L().ready);

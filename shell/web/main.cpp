@@ -16,6 +16,7 @@
 #include "platform/headless/GameProbe.h"
 #include "platform/headless/SceneDump.h"
 #include "platform/headless/RunOptions.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebWindow.h"
 #include "services/GameServices.h"
 #include "shell/GameScene.h"
@@ -47,6 +48,8 @@ const char* Reply(const nlohmann::ordered_json& j) {
 
 void StartGame() {
     static ScriptGameProbe probe;
+    static engine::WebAudio audio;
+    engine::AudioDevice::SetCurrent(&audio);
     GameServices::Install();
     if (!BuildGameScene(TheApp())) {
         engine::Log::Error("The game scene could not be built");

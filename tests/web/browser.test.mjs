@@ -90,6 +90,9 @@ test('the home screen appears and looks as on the desktop', async () => {
     assert.ok(g > 150 && g > r + 60 && g > b + 40, `Play button colour ${[r, g, b]}`);
     const [br, bg, bb] = await pixel(page, 20, 300);
     assert.ok(bb > br + 40 && bb > bg, `background colour ${[br, bg, bb]}`);
+    // Sound clips are decoded by the page (Ogg Vorbis), ready for the first tap that starts audio.
+    await page.waitForFunction(() => Module.nfAudio && Object.values(Module.nfAudio.clips).some(c => c.buffer),
+      { timeout: 10000 });
     assert.deepEqual(errors.filter(e => !/404/.test(e)), []);
   } finally {
     await cleanup();
