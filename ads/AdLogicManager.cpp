@@ -8,6 +8,10 @@
 #include "ads/AdSdk.h"
 #include "ads/DefaultConfig.h"
 #include "ads/EngineRemoteConfig.h"
+#include "ads/FirebaseRemoteConfig.h"
+#include "platform/engine/PrefsStore.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/RemoteConfigService.h"
 #include "ads/ZeltoSdkSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
@@ -88,6 +92,11 @@ void AdLogicManager::InitRemoteConfig() {
     AdConfig::Providers list;
     list.push_back(std::make_shared<DefaultConfig>());
     list.push_back(std::make_shared<EngineRemoteConfig>());
+    if (FirebaseReady && !remoteConfigUrl.empty()) {
+        auto service = std::make_shared<platform::RemoteConfigService>(
+            platform::Http(), remoteConfigUrl, engine::DefaultDataDir() / "remote_config.json");
+        list.push_back(std::make_shared<FirebaseRemoteConfig>(service));
+    }
     if (AdConfig* config = AdConfig::Instance()) config->Init(std::move(list));
 }
 
@@ -132,6 +141,11 @@ std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProv
         return item;
     }
     return nullptr;
+}
+
+void AdLogicManager::Update() {
+    // Every HTTP transfer of the ads moves on once a frame, on this thread.
+    platform::Http().Poll();
 }
 
 engine::GameObject* AdLogicManager::GetAdBreakItem() {
