@@ -2,8 +2,11 @@
 //
 //   ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]
 //            [--size WxH] [--demo] [--stats] [--render] [--bot N]
+//            [--ads off|sim[:PROFILE.json]] [--ads-autoclose SECONDS] [--remote-config URL]
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +19,17 @@
 #include <SDL.h>
 
 #include "platform/engine/App.h"
+#include "platform/engine/DataDirLock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/ui/UIRenderer.h"
+#include "ads/AdLogicManager.h"
 #include "platform/headless/FrameStats.h"
+#include "platform/services/SimAdNetwork.h"
 #include "platform/headless/GameProbe.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/RunOptions.h"
@@ -42,6 +49,7 @@ namespace {
 const char kUsage[] =
     "usage: ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]\n"
     "                [--size WxH] [--demo] [--stats] [--render] [--bot N]\n"
+    "                [--ads off|sim[:PROFILE.json]] [--ads-autoclose SECONDS] [--remote-config URL]\n"
     "  --headless     no window: fixed 1/60 s steps, screenshots drawn offscreen\n"
     "  --frames N     stop after N frames (headless default 60 without a script)\n"
     "  --script FILE  drive the game from an input script (docs/script.md)\n"
@@ -51,6 +59,10 @@ const char kUsage[] =
     "  --demo         the demo board instead of the game (which starts on the home screen)\n"
     "  --stats        print frame times and memory at the end\n"
     "  --render       headless: draw every frame, not only screenshots\n"
+    "  --ads MODE     off: no ad network; sim: the simulated network (profile Ads/SimProfile),\n"
+    "                 sim:FILE.json another profile. Default: sim in a window, off headless\n"
+    "  --ads-autoclose S  a simulated full-screen ad closes itself S seconds after its reward time\n"
+    "  --remote-config URL  fetch the remote configuration from this server\n"
     "  --bot N        headless: a seeded bot plays N whole classic games, then resident\n"
     "                 memory after start-up and after the games is printed\n";
 
@@ -58,6 +70,22 @@ bool ParseInt(const char* text, long long& out) {
     char* end = nullptr;
     out = std::strtoll(text, &end, 10);
     return *text && end && *end == '\0';
+}
+
+// A seed: any 64-bit pattern, written as a whole number from -2^63 to 2^64 - 1 (a negative
+// seed is its two's complement). Anything longer is refused, not cut to the largest value.
+bool ParseSeed(const char* text, uint64_t& out) {
+    const char* end = text + std::strlen(text);
+    if (*text == '-') {
+        long long v = 0;
+        auto [ptr, ec] = std::from_chars(text, end, v);
+        if (ec != std::errc() || ptr != end) return false;
+        out = static_cast<uint64_t>(v);
+        return true;
+    }
+    const char* begin = *text == '+' ? text + 1 : text;
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return begin != end && ec == std::errc() && ptr == end;
 }
 
 // Bytes handed out by malloc and not yet freed: with RSS it shows whether growth is live
@@ -123,12 +151,16 @@ void AttachBot(engine::App& app, engine::RunOptions& options, ClassicBot& bot, i
 
 int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
+    // Before SDL starts: it installs its own handlers only where none is set.
+    engine::InstallStopSignals();
     engine::RunOptions options;
     options.processStart = processStart;
     bool headless = false, demo = false;
     int botGames = 0;
     uint64_t seed = 1;
     std::string scriptPath;
+    std::string adsChoice;
+    float adsAutoClose = -1;
     auto fail = [](const std::string& what) {
         std::fprintf(stderr, "ninefold: %s\n%s", what.c_str(), kUsage);
         return 2;
@@ -154,14 +186,29 @@ int main(int argc, char** argv) {
             options.frames = static_cast<int>(n);
         } else if (arg == "--seed") {
             const char* v = value();
-            if (!v || !ParseInt(v, n)) return fail("--seed needs a whole number");
-            seed = static_cast<uint64_t>(n);
+            if (!v || !ParseSeed(v, seed)) return fail("--seed needs a whole number that fits 64 bits");
             engine::Random::SetSeed(seed);
         } else if (arg == "--bot") {
             const char* v = value();
             if (!v || !ParseInt(v, n) || n < 1 || n > 100000) return fail("--bot needs a number of games >= 1");
             botGames = static_cast<int>(n);
             headless = true;
+        } else if (arg == "--ads") {
+            const char* v = value();
+            if (!v || !*v) return fail("--ads needs off, sim or sim:PROFILE.json");
+            adsChoice = v;
+        } else if (arg == "--ads-autoclose") {
+            const char* v = value();
+            char* end = nullptr;
+            const double s = v ? std::strtod(v, &end) : -1;
+            if (!v || end == v || *end || s < 0 || s > 3600) return fail("--ads-autoclose needs seconds >= 0");
+            adsAutoClose = static_cast<float>(s);
+        } else if (arg == "--remote-config") {
+            const char* v = value();
+            std::string url = v ? v : "";
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                return fail("--remote-config needs an http:// or https:// URL");
+            AdLogicManager::remoteConfigUrl = url;
         } else if (arg == "--script") {
             const char* v = value();
             if (!v) return fail("--script needs a FILE");
@@ -196,6 +243,31 @@ int main(int argc, char** argv) {
         options.script = std::move(script);
     }
 
+    // Ads: a window plays with the simulated network unless told otherwise; headless runs,
+    // scripts and the bot have none, so their replays stay as they were.
+    if (adsChoice.empty()) adsChoice = headless ? "off" : "sim";
+    {
+        std::string error;
+        auto network = platform::MakeAdNetwork(adsChoice, adsAutoClose, error);
+        if (!error.empty()) return fail(error);
+        platform::SetAdNetwork(std::move(network));
+    }
+
+    // Nothing has read or written the data folder yet: a second game on it stops here.
+    engine::DataDirLock dataLock;
+    {
+        std::string why;
+        switch (dataLock.Acquire(engine::DefaultDataDir(), why)) {
+            case engine::DataDirLock::Result::Locked: break;
+            case engine::DataDirLock::Result::Busy:
+                std::fprintf(stderr, "ninefold: %s; close it first, or give this one its own --data-dir\n", why.c_str());
+                return 3;
+            case engine::DataDirLock::Result::Failed:
+                engine::Log::Warning("Data folder not locked (" + why + "); a second game on it could overwrite saves");
+                break;
+        }
+    }
+
     engine::App app;
     engine::Screen::Set(options.width, options.height);
     // No sound device in a headless run: the dummy driver keeps loading and playing harmless.
@@ -213,8 +285,15 @@ int main(int argc, char** argv) {
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);
     engine::GameProbe::Register(nullptr);
+    platform::SetAdNetwork(nullptr);
     // Whatever the analytics writers still hold goes to disk before the process ends.
     platform::FlushAnalytics();
+    // Every save handed to the background writer is on disk before the process ends.
+    engine::PrefsStore::WaitForWrites();
+    if (int sig = engine::StopSignalReceived()) {
+        engine::Log::Info(std::string("Stopped by ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT") + "; saves written");
+        return 128 + sig;
+    }
     if (rc == 0 && bot.stalled()) rc = 1;
     if (rc == 0) engine::Log::Info("Ran " + std::string(headless ? "headless" : "windowed") + ", exit 0");
     return rc;

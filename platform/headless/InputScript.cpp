@@ -3,11 +3,22 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 namespace {
+
+// A jigsaw piece for `place`: "shelf:N" (the piece in shelf slot N) or "piece:N" (the piece of id N).
+bool JigsawSlot(std::string_view t) {
+    for (std::string_view prefix : {std::string_view("shelf:"), std::string_view("piece:")}) {
+        if (!t.starts_with(prefix) || t.size() == prefix.size()) continue;
+        const std::string_view n = t.substr(prefix.size());
+        return n.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    return false;
+}
 
 std::string_view Trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
@@ -123,6 +134,9 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
             if (toks.size() != 1) problem = "wait needs SECONDS";
             else if (!Number(toks[0], cmd.seconds)) problem = "'" + std::string(toks[0]) + "' is not a number";
             else if (cmd.seconds < 0) problem = "wait needs a duration of zero or more seconds";
+            else if (cmd.seconds > kMaxWaitSeconds)
+                problem = "wait " + std::string(toks[0]) + " is longer than the longest wait, " +
+                          std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds";
         } else if (verb == "key") {
             cmd.kind = ScriptCommand::KeyBack;
             if (rest != "back") problem = rest.empty() ? "key needs a key name (back)" : "unknown key '" + std::string(rest) + "' (known: back)";
@@ -137,8 +151,9 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
             auto toks = Split(rest);
             if (toks.size() != 3) {
                 problem = rest.empty() ? "place needs SLOT ROW COL" : "place needs SLOT ROW COL, got '" + std::string(rest) + "'";
-            } else if (toks[0] != "0" && toks[0] != "1" && toks[0] != "2" && toks[0] != "hold") {
-                problem = "unknown tray slot '" + std::string(toks[0]) + "' (known: 0, 1, 2, hold)";
+            } else if (toks[0] != "0" && toks[0] != "1" && toks[0] != "2" && toks[0] != "hold" &&
+                       !JigsawSlot(toks[0])) {
+                problem = "unknown tray slot '" + std::string(toks[0]) + "' (known: 0, 1, 2, hold, shelf:N, piece:N)";
             } else if (!Index(toks[1], cmd.row)) {
                 problem = "'" + std::string(toks[1]) + "' is not a row (a whole number from 0)";
             } else if (!Index(toks[2], cmd.column)) {
@@ -165,6 +180,12 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: it would run as an empty script.
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "script " + path + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "script " + path + ": cannot be read";
@@ -172,6 +193,10 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string& e
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        error = "script " + path + ": cannot be read";
+        return false;
+    }
     return Parse(ss.str(), path, out, error);
 }
 
