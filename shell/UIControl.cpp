@@ -1,4 +1,5 @@
 #include "shell/UIControl.h"
+#include "platform/engine/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -237,9 +238,7 @@ void UIControl::FitScreen() {
                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
                             : 0;
     // Shortest form, as the ratio is read in the log ("0.5625", not "0.562500").
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, ratio);
-    engine::Log::Info("width / height: " + std::string(text, written.ptr));
+    engine::Log::Info("width / height: " + engine::ShortestText(ratio));
     isMatchWidth = IsMatchWidth(engine::Screen::width(), engine::Screen::height());
     engine::Log::Info(std::string("isMatchWidth: ") + (isMatchWidth ? "True" : "False"));
     for (engine::Canvas* c : {canvas.Get(), floatCanvas.Get()})
