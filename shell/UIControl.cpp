@@ -112,8 +112,8 @@ UIControl::UIControl(const UIControl& o)
       adCanvas(o.adCanvas),
       uiHome(o.uiHome),
       uiGame(o.uiGame),
-      uiTrophyDisplay(o.uiTrophyDisplay),
-      uiJigsaw(o.uiJigsaw) {}
+      uiJigsaw(o.uiJigsaw),
+      uiTrophyDisplay(o.uiTrophyDisplay) {}
 
 UIControl::~UIControl() = default;
 
