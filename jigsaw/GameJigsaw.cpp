@@ -111,7 +111,11 @@ bool GameJigsaw::LoadJigsawLevel(int level) {
         LevelManager::DictionaryReader(*board, dataPuzzleLevel->BoardInfo, true);
         // Walls fade back so the picture's cells stand out.
         for (const auto& row : board->mapBlockList)
-            for (BlockMap* cell : row) cell->SetColor(cell->IsFilled() ? engine::Color{1, 1, 1, 0.35f} : engine::Color::White());
+            for (BlockMap* cell : row) {
+                const engine::Color tint = cell->IsFilled() ? engine::Color{1, 1, 1, 0.3f} : engine::Color::White();
+                cell->SetColor(tint);
+                if (auto* base = cell->gameObject()->GetComponent<engine::Image>()) base->SetColor(tint);
+            }
     }
 
     // The level's own copy of the picture: the renderer lets it go with the level.
