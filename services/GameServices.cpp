@@ -24,7 +24,7 @@ namespace {
 engine::Routine DrainEveryFrame() {
     for (;;) {
         MainThreadQueue::Drain();
-        co_await engine::NextFrame();
+        co_await engine::PollNextFrame();  // Post wakes a sleeping window
     }
 }
 

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/engine/App.h"
+
 class MainThreadQueue {
 public:
     // The thread that calls this is the main thread from then on (the start-up does).
@@ -19,14 +21,20 @@ public:
             fn();
             return;
         }
-        std::lock_guard lock(Mutex());
-        Pending().push_back(std::move(fn));
+        {
+            std::lock_guard lock(Mutex());
+            Pending().push_back(std::move(fn));
+        }
+        engine::App::RequestWake();
     }
     // Always queued, also on the main thread: an answer that comes a frame later, as a
     // platform service's does.
     static void Post(std::function<void()> fn) {
-        std::lock_guard lock(Mutex());
-        Pending().push_back(std::move(fn));
+        {
+            std::lock_guard lock(Mutex());
+            Pending().push_back(std::move(fn));
+        }
+        engine::App::RequestWake();
     }
     static void Drain() {
         std::vector<std::function<void()>> work;

@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 App* g_app = nullptr;
+std::atomic<void (*)()> g_wake{nullptr};
 
 double Now() {
     using namespace std::chrono;
@@ -47,6 +48,12 @@ App::~App() {
 App* App::Current() { return g_app; }
 
 double App::RealSeconds() const { return Now() - startReal_; }
+
+void App::RequestWake() {
+    if (auto handler = g_wake.load()) handler();
+}
+
+void App::SetWakeHandler(void (*handler)()) { g_wake.store(handler); }
 
 double App::SecondsToNextWake() const { return tweens_->AnyPlaying() ? 0.0 : routines_->SecondsToNextWake(); }
 

@@ -4,6 +4,7 @@
 //   input events -> Update -> routines -> tweens -> LateUpdate -> draw -> end-of-frame
 //   routines -> deferred destroys.
 // Tests and headless runs step it with a fixed delta time; windows with the real one.
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,10 @@ public:
     // routine's wake-up otherwise; infinity when nothing is scheduled. A window may sleep
     // until then when its picture is still (what Update does is seen in the picture).
     double SecondsToNextWake() const;
+    // From any thread: a sleeping window loop runs its next frame now (work was posted for
+    // the main thread). The backend installs the handler; without one this does nothing.
+    static void RequestWake();
+    static void SetWakeHandler(void (*handler)());
 
 private:
     App* previous_ = nullptr;

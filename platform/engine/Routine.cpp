@@ -54,6 +54,13 @@ void NextFrame::await_suspend(Routine::Handle h) const noexcept {
     }
 }
 
+void PollNextFrame::await_suspend(Routine::Handle h) const noexcept {
+    if (RoutineTask* t = h.promise().task) {
+        t->wait = RoutineWait::Poll;
+        t->readyFrame = Time::frameCount() + 1;
+    }
+}
+
 void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     if (RoutineTask* t = h.promise().task) {
         t->wait = RoutineWait::Seconds;
@@ -137,7 +144,8 @@ void RoutineScheduler::Step() {
         }
         bool ready = false;
         switch (t.wait) {
-            case RoutineWait::Frame: ready = Time::frameCount() >= t.readyFrame; break;
+            case RoutineWait::Frame:
+            case RoutineWait::Poll: ready = Time::frameCount() >= t.readyFrame; break;
             case RoutineWait::Seconds:
                 ready = Time::frameCount() >= t.readyFrame && Time::time() + 1e-9 >= t.wakeTime;
                 break;
@@ -207,7 +215,7 @@ size_t RoutineScheduler::Count() const {
 double RoutineScheduler::SecondsToNextWake() const {
     double next = std::numeric_limits<double>::infinity();
     for (auto& t : tasks_) {
-        if (!Alive(*t)) continue;
+        if (!Alive(*t) || t->wait == RoutineWait::Poll) continue;
         if (t->wait != RoutineWait::Seconds) return 0;
         next = std::min(next, std::max(0.0, t->wakeTime - Time::time()));
     }

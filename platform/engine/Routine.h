@@ -74,7 +74,9 @@ private:
 };
 
 // What a suspended routine waits for.
-enum class RoutineWait { Frame, Seconds, Until, EndOfFrame, None };
+// Poll: resumes on the next frame like Frame, but a window whose picture is still does not
+// wake up for it.
+enum class RoutineWait { Frame, Seconds, Until, EndOfFrame, None, Poll };
 
 struct RoutineTask {
     uint64_t id = 0;
@@ -92,6 +94,14 @@ struct RoutineTask {
 
 // Awaitables.
 struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+// The next frame, for polling that never changes the picture by itself (draining work
+// posted from other threads): a still window runs it at its idle ticks, or at once when
+// App::RequestWake is called.
+struct PollNextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // How often updates run while the picture is still.
 constexpr double kIdleTick = 0.1;
+// The SDL event that App::RequestWake pushes (registered when the loop starts).
+std::atomic<Uint32> g_wakeEvent{0};
+void PushWake() {
+    const Uint32 type = g_wakeEvent.load();
+    if (type == 0 || type == Uint32(-1)) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);  // thread-safe; a full queue only means the loop is awake anyway
+}
 constexpr double kMaxStep = 0.125;
 // Above this share of the screen a change is drawn whole.
 constexpr double kPartialShare = 0.6;
@@ -407,6 +417,8 @@ int WindowLoop::Run() {
     };
     if (options_.script) script_ = std::make_unique<ScriptRunner>(*options_.script, app_.scene(), hooks);
     app_.SetDrawHook([this] { Draw(); });
+    if (g_wakeEvent.load() == 0) g_wakeEvent.store(SDL_RegisterEvents(1));
+    App::SetWakeHandler(&PushWake);
 
     const double period = 1.0 / std::max(1, Time::targetFrameRate());
     FrameStats intervals, work;
@@ -480,6 +492,7 @@ int WindowLoop::Run() {
         else if (now < deadline) std::this_thread::sleep_until(deadline);
     }
     app_.SetDrawHook(nullptr);
+    App::SetWakeHandler(nullptr);
     if (options_.stats) {
         std::printf("window: %d frames (%ld drawn and shown, %ld of them in part), screen %dx%d in a %dx%d drawable\n", done, presented_,
                     partial_, viewport_.w, viewport_.h, drawableW_, drawableH_);

@@ -22,6 +22,9 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 
 Routine WaitFor(float seconds) { co_await WaitSeconds(seconds); }
 Routine WaitFrame() { co_await NextFrame(); }
+Routine Polling() {
+    for (;;) co_await PollNextFrame();
+}
 Routine WaitCondition() { co_await WaitUntil([] { return false; }); }
 Routine WaitEnd() {
     co_await WaitSeconds(10);
@@ -51,6 +54,11 @@ TEST(AppWake, NextWakeFollowsTweensAndRoutines) {
         {"a routine waiting for a condition", [](App& a) { a.routines().Start(WaitCondition()); }, 3, 0},
         {"a routine that ended", [](App& a) { a.routines().Start(WaitFor(0.1f)); }, 12, kNever},
         {"a stopped routine", [](App& a) { a.routines().Stop(a.routines().Start(WaitFor(1))); }, 0, kNever},
+        {"a routine polling every frame", [](App& a) { a.routines().Start(Polling()); }, 3, kNever},
+        {"polling beside a routine waiting a second", [](App& a) {
+             a.routines().Start(Polling());
+             a.routines().Start(WaitFor(1));
+         }, 0, 1},
         {"a routine at its end-of-frame wait", [](App& a) { a.routines().Start(WaitEnd()); }, 0, 10},
     };
     for (const Case& k : cases) {
@@ -61,6 +69,30 @@ TEST(AppWake, NextWakeFollowsTweensAndRoutines) {
         if (std::isinf(k.want)) EXPECT_TRUE(std::isinf(got)) << k.what << ": " << got;
         else EXPECT_NEAR(got, k.want, 1e-4) << k.what;
     }
+}
+
+int g_wakes = 0;
+
+TEST(AppWake, APollingRoutineStillRunsEveryFrameAndAWakeReachesTheHandler) {
+    App app;
+    int polls = 0;
+    auto poll = [](int* n) -> Routine {
+        for (;;) {
+            ++*n;
+            co_await PollNextFrame();
+        }
+    };
+    app.routines().Start(poll(&polls));
+    app.Run(5);
+    EXPECT_EQ(polls, 6) << "once at the start, then once a frame";
+    g_wakes = 0;
+    App::RequestWake();  // no handler: nothing happens
+    App::SetWakeHandler([] { ++g_wakes; });
+    App::RequestWake();
+    App::RequestWake();
+    App::SetWakeHandler(nullptr);
+    App::RequestWake();
+    EXPECT_EQ(g_wakes, 2);
 }
 
 TEST(AppWake, ARoutineOwnedByAnInactiveObjectDoesNotWakeTheApp) {
