@@ -14,6 +14,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Canvas.h"
 #include "progress/DataReward.h"
+#include "levels/ChallengeScreens.h"
 #include "rules/GameSudokuScreens.h"
 #include "services/DateTime.h"
 #include "shell/GameNotification.h"
@@ -48,6 +49,7 @@ class UIJigsawLockTip;
 
 class UIControl : public engine::ComponentT<UIControl, Singleton<UIControl>>,
                   public GameSudokuScreens,
+                  public ChallengeScreens,
                   public UIControlStandIn,
                   public engine::ApplicationListener {
 public:
@@ -110,7 +112,7 @@ public:
     void ShowUITipOption() override;
     void ShowUITipPause() override;
     void ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
-                      std::function<void()> callback);
+                      std::function<void()> callback) override;
     void ShowUITipTarget(int modeId);
     // The newest message always shows: an open message tip is closed first.
     void ShowUITipMessage(const std::string& message) override;

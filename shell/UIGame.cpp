@@ -16,6 +16,9 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/LayoutGroup.h"
 #include "progress/PlayerManager.h"
+#include "levels/GameChallenge.h"
+#include "levels/LevelManager.h"
+#include "services/TimerUtils.h"
 #include "rules/GameLevelLogic.h"
 #include "rules/GameSudoku.h"
 #include "rules/PropItem.h"
@@ -109,7 +112,6 @@ void UIGame::StartNewGame(GameMode gameMode) {
             NewJigsawGame(1);
             break;
         default:
-            if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
             NewChallengeGame(gameMode);
             break;
     }
@@ -164,9 +166,40 @@ void UIGame::StartSudokuGame(bool newGame) {
     };
 }
 
+void UIGame::StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex) {
+    Show(true);
+    ActiveContent(gameMode);
+    NewChallengeGame(gameMode, date, levelIndex);
+}
+
 void UIGame::NewChallengeGame(GameMode gameMode) {
-    engine::Log::Warning("UIGame: challenge mode " + std::to_string(static_cast<int>(gameMode)) +
-                         " is not in this build");
+    const DateTime today = TimerUtils::Now().Date();
+    NewChallengeGame(gameMode, today, LevelManager::Instance().GetLevelIndex(today));
+}
+
+void UIGame::NewChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex) {
+    if (!mainMap) {
+        engine::Log::Error("UIGame: no board for challenge mode " + std::to_string(static_cast<int>(gameMode)));
+        return;
+    }
+    if (levelLogic) levelLogic->QuitGame();
+    propMangager.reset();
+    StopCountUp();
+    canCheck = false;
+    pausedByDialog_ = false;
+    pauseDialog_.Reset();
+
+    auto challenge = std::make_unique<GameChallenge>(static_cast<int>(gameMode), mainMap.Get());
+    GameChallenge* game = challenge.get();
+    game->collectTarget = TransformHelper::FindChild(gameObject(), GameChallenge::kCollectTargetName);
+    levelLogic = std::move(challenge);
+    game->LoadGame(date, levelIndex);
+    displayedScore_ = 0;
+    game->UpdateProgressText(textProgrss.Get(), 0);
+    playingId_ = game->DelLevelLogic.Add([this] { GameInPlaying(); });
+    ArmGameOver();
+    // The target tip pauses the round, so the round must exist before it opens.
+    if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
 }
 
 void UIGame::NewJigsawGame(int levelId) {
@@ -387,7 +420,11 @@ engine::Routine UIGame::CountUp(int start, int target) {
 
 void UIGame::WriteProgress(int value) {
     displayedScore_ = value;
-    if (engine::Text* t = textProgrss.Get()) t->text = std::to_string(value);
+    engine::Text* t = textProgrss.Get();
+    if (!t) return;
+    // A challenge shows its progress against its target.
+    if (levelLogic && !IsClassicRound()) levelLogic->UpdateProgressText(t, value);
+    else t->text = std::to_string(value);
 }
 
 // ------------------------------------------------------------------ buttons and keys

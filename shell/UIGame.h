@@ -1,4 +1,5 @@
 #pragma once
+#include "services/DateTime.h"
 // The screen every mode is played on: picks the board area and labels of the mode, owns the
 // round controller, forwards the play area's pointer events to it, runs its per-frame step,
 // counts the shown score up to the true score, checks the classic gifts and new best, starts
@@ -86,7 +87,10 @@ public:
     void StartNewGame(GameMode gameMode) override;
     void ContinueGame() override;
     void StartSudokuGame(bool newGame);
+    // A daily challenge of the given day and level number (the round keeps both).
+    void StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex);
     void NewChallengeGame(GameMode gameMode);
+    void NewChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex);
     void NewJigsawGame(int levelId);
     void QuitGame(bool reset) override;
     void Revive() override;
