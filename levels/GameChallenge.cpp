@@ -27,7 +27,31 @@ GameChallenge::GameChallenge(int mode, MainMap* board) : modeId(mode) {
     if (board) board->hasSudoku = mode != DataConfig::Id_ClearMode;
 }
 
+GameChallenge::GameChallenge(const RoundConnections& connections, GameMode mode)
+    : GameLevelLogic(connections), modeId(static_cast<int>(mode)) {
+    SetProgressCount(0);
+    collectTarget = connections.collectTarget;
+    InitMainMapData(connections.board);
+    if (connections.board) connections.board->hasSudoku = modeId != DataConfig::Id_ClearMode;
+}
+
 GameChallenge::~GameChallenge() = default;
+
+void GameChallenge::StartRound(bool) {
+    const RoundConnections& c = Connections();
+    if (c.day.IsZero()) LoadGame();
+    else LoadGame(c.day, c.levelIndex > 0 ? c.levelIndex : LevelManager::Instance().GetLevelIndex(c.day));
+}
+
+void GameChallenge::InPlayCheck() {
+    // The score challenge shows its score counting up; the others their count at once.
+    if (modeId == DataConfig::Id_ScoreMode) {
+        if (RoundScreen* screen = Connections().screen) screen->CountUpScore();
+        else UpdateProgressText(Connections().progressText, GetCurrentScore());
+        return;
+    }
+    UpdateProgressText(Connections().progressText);
+}
 
 void GameChallenge::LoadGame() {
     const DateTime today = TimerUtils::Now().Date();

@@ -15,6 +15,8 @@
 #include "platform/engine/Routine.h"
 #include "progress/DataReward.h"
 #include "rules/GameLevelLogic.h"
+#include "rules/RoundConnections.h"
+#include "rules/RoundScreen.h"
 #include "services/DateTime.h"
 
 namespace engine {
@@ -39,6 +41,8 @@ public:
     // The game screen's end check, run once per frame while the round is playing or complete.
     std::function<void()> endCheck;
 
+    GameChallenge(const RoundConnections& connections, GameMode mode);
+    // A round on a board alone (tests, tools).
     GameChallenge(int modeId, MainMap* board);
     ~GameChallenge() override;
 
@@ -54,6 +58,11 @@ public:
     void SaveData() override;
     void Update() override;
     void QuitGame() override;
+    // The day and level the connections name (today's when none).
+    void StartRound(bool continueSaved) override;
+    void InPlayCheck() override;
+    // Pause and the back key act in a challenge as in the classic game, also once it is over.
+    bool CanPauseWhenOver() override { return true; }
     void UpdateProgressText(engine::Text* textUI) override;
     void UpdateProgressText(engine::Text* textUI, int num) override;
     void GetScoreNPlayAnim() override;

@@ -24,6 +24,7 @@ constexpr int kPropCost = 100;
 }  // namespace
 
 GameLevelLogic::GameLevelLogic() = default;
+GameLevelLogic::GameLevelLogic(const RoundConnections& connections) : links_(connections) {}
 
 GameLevelLogic::~GameLevelLogic() { StopRoundWork(); }
 
@@ -126,6 +127,17 @@ size_t GameLevelLogic::RunningSequenceCount() const {
 
 bool GameLevelLogic::GetOverState() { return gameState == GameState::complete; }
 
+// ------------------------------------------------------------------ the game screen's hooks
+
+void GameLevelLogic::StartRound(bool continueSaved) {
+    if (continueSaved) LoadGame();
+    else NewGame();
+}
+
+void GameLevelLogic::SetUpScreen() { UpdateProgressText(links_.progressText); }
+
+void GameLevelLogic::InPlayCheck() { UpdateProgressText(links_.progressText); }
+
 void GameLevelLogic::UpdateProgressText(engine::Text* textUI) { UpdateProgressText(textUI, progressCount_); }
 
 void GameLevelLogic::UpdateProgressText(engine::Text* textUI, int num) {
@@ -200,7 +212,7 @@ void GameLevelLogic::OnPointerDown(engine::PointerEventData& e) {
         return;
     }
     piece->canMove = true;
-    piece->ClickScale(gameMode == GameMode::Classic);
+    piece->ClickScale(EnlargesPickedPiece());
     piece->DragMove(e.position);
 }
 
@@ -211,7 +223,7 @@ void GameLevelLogic::OnDrag(engine::PointerEventData& e) {
         piece->UpdateTouchPos(e.position, false);
         piece->CheckIsMoveOrRotate();
         if (piece->canMove) {
-            piece->ClickScale(gameMode == GameMode::Classic);
+            piece->ClickScale(EnlargesPickedPiece());
             piece->ShowRotationIcon(false);
         }
     }
@@ -352,10 +364,7 @@ void GameLevelLogic::GetScoreNPlayAnim() {
     } else {
         points = gameScore->GetScoreCanClear(c, strikeTimes > 0);
     }
-    if (gameMode == GameMode::Classic) {
-        PlayerManager::Instance().AddUpTotoalScore(points, 5);
-        PlayerManager::Instance().AddUpTargetScore(points);
-    }
+    OnPlacementScored(points);
     if (c <= 0) return;
 
     // Where and which number to show is decided now: by the time the effect plays the
@@ -469,7 +478,7 @@ void GameLevelLogic::SetRotationOn(bool isOn, Callback) {
 }
 
 void GameLevelLogic::UseProp(BlockContainer* container) {
-    if (!container || !container->CheckShapeChanged() || gameMode == GameMode::Tutorial) return;
+    if (!container || !container->CheckShapeChanged() || !ChargesRotation()) return;
     PlayerManager& pm = PlayerManager::Instance();
     if (pm.CanUseProp(kPropRotate, 1)) pm.UseProp(kPropRotate, 1);
     else pm.UsePlayerCoins(kPropCost);

@@ -23,6 +23,7 @@
 #include "shell/UIGame.h"
 #include "services/AnalyticsEvents.h"
 #include "services/ServiceHub.h"
+#include "services/NotificationManager.h"
 #include "shell/standin/StandInServices.h"
 #include "ui/AnimationController.h"
 #include "ui/GameObjectPool.h"
@@ -461,6 +462,8 @@ void UIControl::OnApplicationPause(bool paused) {
     Services().ads->OnApplicationPause(paused);
     if (paused) Services().analytics->OnPause();
     else Services().analytics->OnResume();
+    // Reminders due while the game is behind other windows are shown, not just reported.
+    NotificationManager::Instance().SetInFront(!paused);
 }
 
 // ------------------------------------------------------------------ template

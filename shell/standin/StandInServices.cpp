@@ -2,7 +2,9 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/services/AnalyticsServices.h"
 #include "services/AnalyticsEvents.h"
+#include "services/GameServices.h"
 #include "services/ServiceHub.h"
 
 namespace standin {
@@ -15,6 +17,9 @@ void AdsStandIn::StartSupportLibrary(const AdStartup& s) {
     canvasGo = s.canvas;
     startup = s;
     engine::Log::Info("[Zelto.Integration] Init...AdLogicManager (no ad network in this build)");
+    // The support library starts analytics once the app-analytics service has checked its
+    // dependencies.
+    GameServices::StartAnalytics(platform::AppAnalytics().CheckDependencies());
     if (!s.skipNtf) Services().notifications->Init(s.ntfSettingCallback);
 }
 

@@ -10,14 +10,6 @@ namespace {
 
 class GameSudokuTest : public ClassicFixture {
 protected:
-    // A new run of the game: the store read again from its file and the records reloaded.
-    void Restart() {
-        if (game) game->QuitGame();
-        game.reset();
-        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
-        PlayerManager::Instance() = PlayerManager();
-        PlayerManager::Instance().Init();
-    }
     static void StoreRecord(const DataLevelSudokuInfo& record) {
         DataSaveHelper::Save("SudokuLevel", record);
         Records().Init();

@@ -3,15 +3,20 @@
 
 using DragDropTest = RoundFixture;
 
-TEST_F(DragDropTest, PressPicksThePieceUpEnlarged) {
-    Deal({2, 3, 7});
-    BlockContainer* piece = TrayPiece(3);
-    auto e = Pointer(piece);
-    mode->OnPointerDown(e);
-    EXPECT_EQ(mode->movingContainer.Get(), piece);
-    EXPECT_TRUE(piece->canMove);
-    // The test mode is not classic: the smaller pick-up scale.
-    EXPECT_FLOAT_EQ(piece->transform().localScale.x, BlockContainer::kPickedScale);
+TEST_F(DragDropTest, PressPicksThePieceUpEnlargedAsTheModeSays) {
+    for (bool larger : {false, true}) {
+        mode->enlarges = larger;
+        Deal({2, 3, 7});
+        BlockContainer* piece = TrayPiece(3);
+        auto e = Pointer(piece);
+        mode->OnPointerDown(e);
+        EXPECT_EQ(mode->movingContainer.Get(), piece);
+        EXPECT_TRUE(piece->canMove);
+        EXPECT_FLOAT_EQ(piece->transform().localScale.x,
+                        larger ? BlockContainer::kPickedScaleLarger : BlockContainer::kPickedScale);
+        mode->OnPointerUp(e);  // not over the board: back to the tray
+        EXPECT_FLOAT_EQ(piece->transform().localScale.x, 1.0f);
+    }
 }
 
 TEST_F(DragDropTest, ReleaseWhereItDoesNotFitSendsItBackClean) {

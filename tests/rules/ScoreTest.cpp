@@ -176,3 +176,16 @@ TEST_F(RoundScoreTest, EffectMatchesTheScoreOfItsDrop) {
     EXPECT_EQ(effects.shown[2].kind, "score");
     EXPECT_EQ(effects.shown[2].score, points);
 }
+
+// The mode hears each placement's points once, with or without a clear, after the round's
+// own score took them.
+TEST_F(RoundScoreTest, EachPlacementsPointsReachTheModeOnce) {
+    Deal({5, 1, 1});
+    Drop(TrayPiece(5), 4, 0);  // five squares, no clear
+    const int plain = mode->GetCurrentScore();
+    FillRow(0, {0});
+    Drop(TrayPiece(1), 0, 0);  // completes row 0
+    const int cleared = mode->GetCurrentScore() - plain;
+    ASSERT_GT(cleared, 1);
+    EXPECT_EQ(mode->scored, (std::vector<int>{plain, cleared}));
+}
