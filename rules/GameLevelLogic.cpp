@@ -279,10 +279,8 @@ void GameLevelLogic::CancelTouch(BlockContainer* piece) {
     if (!piece) return;
     ContainerLightControl(false);
     piece->StopShowTipMatchImage();
-    if (MainMap* map = mainMap.Get()) {
-        map->StopHighLight();
-        map->canClearList.clear();
-    }
+    if (MainMap* map = mainMap.Get()) map->StopHighLight();
+    dragLines_ = {};
     piece->HideShadowImage();
     piece->SetScale(false, true);
     piece->ResetMovingState();
@@ -295,7 +293,7 @@ void GameLevelLogic::MatchLogic() {
     BlockContainer* piece = movingContainer.Get();
     MainMap* map = mainMap.Get();
     if (!piece || !map) return;
-    map->CheckFullFilled(*piece);
+    dragLines_ = map->CheckFullFilled(piece->matchingMapBlocks);
     ContainerLightControl(true);
 }
 
@@ -312,7 +310,7 @@ bool GameLevelLogic::IsContainerCanClear() {
     BlockContainer* piece = movingContainer.Get();
     MainMap* map = mainMap.Get();
     if (!piece || !map) return false;
-    for (const MainMap::CellList& list : map->canClearList)
+    for (const MainMap::CellList& list : dragLines_.lists)
         for (Block* b : piece->blocks) {
             BlockMap* cell = b->matchingMapBlock();
             if (cell && std::find(list.begin(), list.end(), cell) != list.end()) containerHighLightList.push_back(b);
@@ -338,12 +336,13 @@ void GameLevelLogic::AfterMatchLogic() {
 }
 
 void GameLevelLogic::DoClearBlocks() {
-    if (MainMap* map = mainMap.Get()) map->ClearBlocks();
+    lastClear_ = {};
+    if (MainMap* map = mainMap.Get()) lastClear_ = map->ClearBlocks(dragLines_);
+    dragLines_ = {};
 }
 
 void GameLevelLogic::PlayClearAudioCilpByType() {
-    MainMap* map = mainMap.Get();
-    const int c = map ? map->GetClearCount() : 0;
+    const int c = lastClear_.lines;
     RoundSounds& sounds = RoundSounds::Get();
     if (c > 1) {
         sounds.PlayInCombo();
@@ -354,9 +353,8 @@ void GameLevelLogic::PlayClearAudioCilpByType() {
 }
 
 void GameLevelLogic::GetScoreNPlayAnim() {
-    MainMap* map = mainMap.Get();
     if (!gameScore) gameScore = std::make_unique<GameScore>(0);
-    const int c = map ? map->GetClearCount() : 0;
+    const int c = lastClear_.lines;
     int points = 0;
     if (c <= 0) {
         BlockContainer* piece = movingContainer.Get();
@@ -367,14 +365,14 @@ void GameLevelLogic::GetScoreNPlayAnim() {
     OnPlacementScored(points);
     if (c <= 0) return;
 
-    // Where and which number to show is decided now: by the time the effect plays the
-    // board's clear lists are gone and the strike may have moved on.
+    // Which number to show is decided now: by the time the effect plays the strike may have
+    // moved on.
     const bool strike = strikeTimes > 0;
     engine::Vec3 position{0, 0, 0};
-    if (c == 1 && map) {
-        for (const MainMap::CellList& list : map->clearList) {
+    if (c == 1) {
+        for (const MainMap::CellList& list : lastClear_.lists) {
             if (list.empty()) continue;
-            BlockMap* cell = map->sudokuClear && list.size() > 4 ? list[4] : list[0];
+            BlockMap* cell = lastClear_.squares && list.size() > 4 ? list[4] : list[0];
             position = cell->transform().position();
             break;
         }
@@ -416,7 +414,6 @@ void GameLevelLogic::NextRound() {
         if (enableRotation) SetRotationOn(true, nullptr);
     }
     FitTestAndCheck();
-    if (MainMap* map = mainMap.Get()) map->clearList.clear();
 }
 
 bool GameLevelLogic::CheckIsNoSpace(std::vector<BlockContainer*>& list) {

@@ -14,6 +14,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/ui/PointerEventData.h"
+#include "board/MainMap.h"
 #include "rules/BlockContainerManager.h"
 #include "rules/GameMode.h"
 #include "rules/GameScore.h"
@@ -23,7 +24,6 @@
 
 class Block;
 class BlockContainer;
-class MainMap;
 class SaveBox;
 namespace engine {
 class Text;
@@ -174,9 +174,15 @@ public:
     size_t RunningSequenceCount() const;
 
     const RoundConnections& Connections() const { return links_; }
+    // The lines the piece under the finger would complete where it is now.
+    const MainMap::CompletedLines& DragLines() const { return dragLines_; }
+    // What the last placement cleared (valid from its clear to the next placement).
+    const MainMap::Cleared& LastClear() const { return lastClear_; }
 
 protected:
     RoundConnections links_;
+    MainMap::CompletedLines dragLines_;
+    MainMap::Cleared lastClear_;
 
     // Links a sequence to this round, so that it dies with it.
     engine::Sequence& TrackSequence(engine::Sequence& s);

@@ -281,7 +281,9 @@ bool GameSudoku::PlayGetRewardAnim(engine::Image* imgaeUI, engine::Text* textUI)
     if (imgaeUI) {
         if (std::optional<std::string> icon = gift->icon()) {
             imgaeUI->sprite = UISpritePool::Instance().GetSpriteByName(*icon);
-            if (imgaeUI->sprite) imgaeUI->SetNativeSize();
+            // The icon keeps the size of its place in the layout: at its natural size it would
+            // cover the prop counts beside the gift box.
+            if (imgaeUI->sprite) imgaeUI->preserveAspect = true;
             else engine::Log::Warning("GameSudoku: no sprite \"" + *icon + "\" for the gift");
         }
     }

@@ -20,6 +20,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/FrameStats.h"
 #include "platform/headless/ScriptRunner.h"
@@ -413,6 +414,13 @@ int WindowLoop::Run() {
         }
         while (SDL_PollEvent(&e)) Handle(e);
         if (quit_) break;
+        if (StopSignalReceived()) {
+            // Stopped from outside: the game hears it is sent away and saves, then the run ends.
+            Input::QueueApp({AppEvent::Focus, false});
+            Input::QueueApp({AppEvent::Pause, true});
+            app_.Tick(1.0f / 60.0f);
+            break;
+        }
         if (hidden_ && !appEventQueued_) {
             last = deadline = Clock::now();
             prevStart = {};

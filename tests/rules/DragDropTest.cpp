@@ -247,3 +247,35 @@ TEST_F(HoldSlotDragTest, ReleaseOverAFullSlotSendsThePieceBack) {
     EXPECT_FLOAT_EQ(piece->transform().localPosition().y, 0.0f);
     EXPECT_EQ(Tray().size(), 3u);
 }
+
+// A piece with its own placement rule (jigsaw pieces go to their own cells) overrides the
+// placement hook: the drag asks it where the piece goes, and the drop lands there.
+class CornerPiece : public engine::ComponentT<CornerPiece, BlockContainer> {
+public:
+    static constexpr const char* kTypeName = "CornerPiece";
+    int asked = 0;
+    bool MatchingByFirstBlock(MainMap& board) override {
+        ++asked;
+        return MatchingAtCell(board, board.GetCell(8, 8));
+    }
+};
+
+TEST_F(DragDropTest, TheDragAsksThePiecesOwnPlacementRule) {
+    Deal({});
+    engine::GameObject* go = engine::GameObject::Create("CornerPiece", map->spawnLocations[0].Get());
+    auto* piece = go->AddComponent<CornerPiece>();
+    piece->blockParent = engine::GameObject::Create("Blocks", go);
+    ASSERT_TRUE(piece->Init(*DataBlockStyles::Shared().FindStyle(1)));
+    mode->containerManager->AddContainer(piece);
+    auto e = Pointer(piece);
+    mode->OnPointerDown(e);
+    ASSERT_EQ(mode->movingContainer.Get(), piece);
+    e.position = {300, 400};
+    mode->OnDrag(e);
+    EXPECT_EQ(piece->asked, 1);
+    EXPECT_TRUE(piece->isMatch);
+    EXPECT_EQ(Cell(8, 8)->blockState, BlockState::halfFilled) << "its shadow";
+    mode->OnPointerUp(e);
+    EXPECT_EQ(Cell(8, 8)->blockState, BlockState::filled);
+    EXPECT_EQ(CountState(BlockState::filled), 1);
+}

@@ -42,6 +42,7 @@ public:
     bool enlarges = false;
     std::vector<int> scored;
     bool EnlargesPickedPiece() const override { return enlarges; }
+    void SetLastClearLines(int lines) { lastClear_.lines = lines; }
     void OnPlacementScored(int points) override { scored.push_back(points); }
     void NewGame() override {
         InitGame();
