@@ -133,9 +133,10 @@ void GameChallenge::GetScoreNPlayAnim() {
             SetProgressCount(GetCurrentScore());
             break;
         case DataConfig::Id_CollectMode: {
-            if (!map || map->GetClearCount() <= 0) break;
+            const MainMap::Cleared& cleared = LastClear();
+            if (!map || cleared.lines <= 0) break;
             std::vector<BlockMap*> gathered;
-            for (const auto& list : map->clearList)
+            for (const auto& list : cleared.lists)
                 for (BlockMap* c : list)
                     if (c->gameObject()->tag == BlockMap::kTagCollectItem &&
                         std::find(gathered.begin(), gathered.end(), c) == gathered.end())
@@ -161,7 +162,7 @@ void GameChallenge::GetScoreNPlayAnim() {
         case DataConfig::Id_ClearMode: {
             BlockContainer* piece = movingContainer.Get();
             AddTargetCount(piece ? int(piece->blocks.size()) : 0);
-            AddProgressCount((map ? map->GetClearCount() : 0) * 9);
+            AddProgressCount(LastClear().lines * 9);
             break;
         }
         default:

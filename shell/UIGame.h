@@ -92,7 +92,7 @@ public:
     // The saved classic game.
     void ContinueGame() override;
     // A daily challenge of the given day and level number (the round keeps both).
-    void StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex);
+    void StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex) override;
     void QuitGame(bool reset) override;
     void Revive() override;
     // Does nothing without a round.
