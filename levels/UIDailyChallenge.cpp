@@ -178,6 +178,8 @@ void UIDailyChallenge::OnBtnPlayChallengeLevel(int modeId, int levelIndex) {
         if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame())
             game->StartChallengeGame(static_cast<GameMode>(modeId), day, levelIndex);
     };
+    // This screen hands over: the home screen under it must not come back as well.
+    parentDialog.Reset();
     Close(true);
 }
 
@@ -189,6 +191,7 @@ void UIDailyChallenge::OnBtnClose() {
         if (ZeltoView* home = UIControlStandIn::Get().GetUIHome()) home->Show(true);
         if (UIDailyChallenge* me = self.Get()) me->RefreshShown(true);
     };
+    parentDialog.Reset();
     Close(false);
 }
 
@@ -198,6 +201,7 @@ void UIDailyChallenge::OnBtnTrophy() {
     afterCloseCallback = [] {
         if (ZeltoView* trophies = UIControlStandIn::Get().GetUITrophyDisplay()) trophies->Show(true);
     };
+    parentDialog.Reset();
     Close(true);
 }
 

@@ -35,6 +35,9 @@
 #include "ui/UIHome.h"
 #include "ui/UISpritePool.h"
 #include "ui/UITrophyDisplay.h"
+#include "levels/UIDailyChallenge.h"
+#include "ui/UITipDailyInformation.h"
+#include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
 
 // Dialogs whose classes come with the screens as they are finished.
@@ -111,6 +114,7 @@ UIControl::UIControl(const UIControl& o)
       adCanvas(o.adCanvas),
       uiHome(o.uiHome),
       uiGame(o.uiGame),
+      uiDailyChallenge(o.uiDailyChallenge),
       uiTrophyDisplay(o.uiTrophyDisplay),
       uiJigsaw(o.uiJigsaw) {}
 
@@ -276,6 +280,7 @@ void UIControl::Start() {
     if (UIGame* game = uiGame.Get()) game->Close(false);
     if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
     if (UIJigsaw* browser = uiJigsaw.Get()) browser->Close(false);
+    if (UIDailyChallenge* daily = uiDailyChallenge.Get()) daily->Close(false);
 }
 
 // ------------------------------------------------------------------ banner and views
@@ -299,6 +304,7 @@ void UIControl::SetUITipHelp(UITipHelp* help) {
 ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
 ZeltoView* UIControl::GetUITrophyDisplay() { return uiTrophyDisplay.Get(); }
+ZeltoView* UIControl::GetUIDailyChallenge() { return uiDailyChallenge.Get(); }
 void UIControl::ShowUIJigsawAndCheck(bool move) {
     if (UIJigsaw* browser = uiJigsaw.Get()) browser->ShowAndCheck(move);
     else NotInBuild("the jigsaw browser");
@@ -332,7 +338,10 @@ void UIControl::ShowUITipHelp() {
 }
 
 void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {
-    NotInBuild("the daily information (\"UIDailyInformation\")", "UIDailyInformation");
+    UITipDailyInformation* d = OpenOnce(uiTipDailyInformation, FloatParent(), UITipDailyInformation::kResource);
+    if (!d) return;
+    d->SetLevelIndex(date, levelIndex);
+    d->Show(true);
 }
 
 void UIControl::ShowUIWin(int gettingTrophyId, bool hasNewRecord) {
@@ -372,7 +381,12 @@ void UIControl::ShowUITipWin(int modeId, int collectedCount, int targetCount, bo
 #endif
 }
 
-void UIControl::ShowUITipTarget(int modeId) { NotInBuild("the challenge target tip (\"ItemDailyQuestTip\")", "ItemDailyQuestTip"); }
+void UIControl::ShowUITipTarget(int modeId) {
+    UITipTarget* d = OpenOnce(uiTipTarget, FloatParent(), UITipTarget::kResource);
+    if (!d) return;
+    d->SetData(modeId);
+    d->Show(true);
+}
 
 void UIControl::ShowUITipMessage(const std::string& message) {
     lastMessage = message;
@@ -534,6 +548,7 @@ void UIControl::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     bind("uiHome", uiHome);
     bind("uiGame", uiGame);
     bind("uiTrophyDisplay", uiTrophyDisplay);
+    bind("uiDailyChallenge", uiDailyChallenge);
     bind("uiJigsaw", uiJigsaw);
 }
 
@@ -544,5 +559,6 @@ void UIControl::RemapReferences(const engine::CloneMap& map) {
     map.Remap(uiHome);
     map.Remap(uiGame);
     map.Remap(uiTrophyDisplay);
+    map.Remap(uiDailyChallenge);
     map.Remap(uiJigsaw);
 }

@@ -103,7 +103,7 @@ public:
     // The views, as the screens reach them.
     ZeltoView* GetUIHome() override;
     UIGameStandIn* GetUIGame() override;
-    ZeltoView* GetUIDailyChallenge() override { return nullptr; }
+    ZeltoView* GetUIDailyChallenge() override;
     ZeltoView* GetUITrophyDisplay() override;
     void ShowUIJigsawAndCheck(bool move = true) override;
     void JigsawGoToPlayClassicGame() override;
