@@ -31,8 +31,8 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& ch : name)
             if (ch == '/') ch = '_';
-        // The process id keeps runs of other checkouts on this machine out of each other's way.
-        folder = std::filesystem::temp_directory_path() / ("nf_levels_" + std::to_string(::getpid()) + "_" + name);
+        // The process id keeps test runs of several checkouts at once out of each other's way.
+        folder = std::filesystem::temp_directory_path() / ("nf_levels_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         savedRoots = engine::Resources::Roots();
