@@ -5,7 +5,7 @@
 # extension) under a lower layer: small shared types, the service interfaces, and the pools
 # and view framework that the board and the rules build on. New files in a folder are picked
 # up by the folder's layer.
-set(NF_LAYERS support records services uikit ads board levels rules ui jigsaw shell)
+set(NF_LAYERS support records services uikit ads board levels rules ui modes shell)
 
 set(NF_LAYER_DIRS_support platform/services)
 set(NF_LAYER_DIRS_records progress)
@@ -16,7 +16,7 @@ set(NF_LAYER_DIRS_board board)
 set(NF_LAYER_DIRS_levels levels)
 set(NF_LAYER_DIRS_rules rules)
 set(NF_LAYER_DIRS_ui ui)
-set(NF_LAYER_DIRS_jigsaw jigsaw)
+set(NF_LAYER_DIRS_modes jigsaw)
 set(NF_LAYER_DIRS_shell shell)
 
 # Support-library utilities, logger and the service interfaces; the game's shared enums.
@@ -28,6 +28,11 @@ set(NF_LAYER_FILES_support
 set(NF_LAYER_FILES_records
   levels/DataMapInfo board/DataBlockStyles board/BlockMatrix board/BlockStyle board/Location
   board/ContainerLevel board/DataContainerInfo board/BlockArea board/BlockState)
+# The modes and their screens that live with their subsystem's data (regular expressions over
+# the path): the challenge controller and the daily screens of levels/.
+set(NF_LAYER_PATTERNS_modes "^levels/(Game|UI|Item|Calendar)[^/]*$")
+# The screens that show a mode's own data, and the registration of every screen component.
+set(NF_LAYER_FILES_modes ui/ScreenComponents ui/UITipDailyInformation)
 # The view framework and the pools.
 set(NF_LAYER_FILES_uikit
   ui/ZeltoView ui/UIDialog ui/UIFloatDialog ui/CurrentTopDialog ui/UISpritePool ui/GameObjectPool
@@ -41,6 +46,14 @@ function(nf_layer_of path out)
       set(${out} ${layer} PARENT_SCOPE)
       return()
     endif()
+  endforeach()
+  foreach(layer ${NF_LAYERS})
+    foreach(pattern ${NF_LAYER_PATTERNS_${layer}})
+      if(stem MATCHES "${pattern}")
+        set(${out} ${layer} PARENT_SCOPE)
+        return()
+      endif()
+    endforeach()
   endforeach()
   set(best "")
   set(bestLength 0)
