@@ -3,6 +3,7 @@
 #include "platform/engine/Prefab.h"
 #include "ui/UIFrameworkComponents.h"
 #include "ui/UIHome.h"
+#include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UILeaderboard.h"
 #include "ui/UILanguageItem.h"
 #include "ui/UIShopItem.h"
@@ -34,6 +35,7 @@ void RegisterScreenComponents() {
     r.Register<UITipMessage>();
     r.Register<UITipRate>();
     r.Register<UILeaderboard>();
+    r.Register<UIGDPRConfirmDialog>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
 }

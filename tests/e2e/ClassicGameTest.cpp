@@ -18,6 +18,7 @@
 #include "rules/GameSudoku.h"
 #include "shell/ShellFixture.h"
 #include "ui/AnimationController.h"
+#include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UIWin.h"
 #include "platform/engine/Localization.h"
 
@@ -204,6 +205,10 @@ TEST_F(ClassicGameTest, PlayLeaveContinueAndFinish) {
     Seconds(0.5f);
     EXPECT_TRUE(std::find(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide") ==
                 UIControl::missingDialogs.end());
+    // A returning player is asked for data consent first.
+    ASSERT_NE(Control()->uiGDPRConfirm.Get(), nullptr);
+    Tap(Control()->uiGDPRConfirm->mAgreeBtn->gameObject());
+    Seconds(0.5f);
     ASSERT_TRUE(Home()->IsShow());
     EXPECT_TRUE(Home()->hasGameRecord);
     Tap(Home()->btnPlay->gameObject());
