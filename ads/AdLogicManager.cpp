@@ -5,9 +5,15 @@
 
 #include "ads/AdAdmob.h"
 #include "ads/AdConfig.h"
+#include "ads/SelfAd.h"
+#include "ads/SelfAdWrapper.h"
 #include "ads/AdSdk.h"
 #include "ads/DefaultConfig.h"
 #include "ads/EngineRemoteConfig.h"
+#include "ads/FirebaseRemoteConfig.h"
+#include "platform/engine/PrefsStore.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/RemoteConfigService.h"
 #include "ads/ZeltoSdkSettings.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
@@ -88,6 +94,11 @@ void AdLogicManager::InitRemoteConfig() {
     AdConfig::Providers list;
     list.push_back(std::make_shared<DefaultConfig>());
     list.push_back(std::make_shared<EngineRemoteConfig>());
+    if (FirebaseReady && !remoteConfigUrl.empty()) {
+        auto service = std::make_shared<platform::RemoteConfigService>(
+            platform::Http(), remoteConfigUrl, engine::DefaultDataDir() / "remote_config.json");
+        list.push_back(std::make_shared<FirebaseRemoteConfig>(service));
+    }
     if (AdConfig* config = AdConfig::Instance()) config->Init(std::move(list));
 }
 
@@ -117,6 +128,17 @@ engine::Routine AdLogicManager::InitAdSdk(float delayInitAds, bool autoShowBanne
 }
 
 std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProvider) {
+    if (adProvider == "own") {
+        // Without a house-ad server the item could never fill: none, and no traffic.
+        AdConfig* config = AdConfig::Existing();
+        const std::string conf =
+            config ? AdConfig::GetOptAsString(config->GetOpts("own_opts"), "conf", "") : std::string();
+        if (conf.empty() && SelfAd::conf_url().empty()) {
+            ZeltoLog::Debug("OnCreateAdItem own: no house-ad server, no item");
+            return nullptr;
+        }
+        return std::make_shared<SelfAdWrapper>();
+    }
     platform::AdNetwork* net = platform::Ads();
     std::shared_ptr<AdAdmob> item;
     if (adProvider == "admob" || adProvider == "admob2" || adProvider == "admob3" || adProvider == "admobm") {
@@ -132,6 +154,11 @@ std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProv
         return item;
     }
     return nullptr;
+}
+
+void AdLogicManager::Update() {
+    // Every HTTP transfer of the ads moves on once a frame, on this thread.
+    platform::Http().Poll();
 }
 
 engine::GameObject* AdLogicManager::GetAdBreakItem() {

@@ -36,6 +36,9 @@ public:
     std::shared_ptr<AdBase> OnCreateAdItem(const std::string& adProvider);
     engine::GameObject* GetAdBreakItem();
 
+protected:
+    void Update() override;
+
 private:
     void LoadAdMobTestDevices();
     void InitSetting();

@@ -111,11 +111,16 @@ bool GameJigsaw::LoadJigsawLevel(int level) {
         LevelManager::DictionaryReader(*board, dataPuzzleLevel->BoardInfo, true);
         // Walls fade back so the picture's cells stand out.
         for (const auto& row : board->mapBlockList)
-            for (BlockMap* cell : row) cell->SetColor(cell->IsFilled() ? engine::Color{1, 1, 1, 0.35f} : engine::Color::White());
+            for (BlockMap* cell : row) {
+                const engine::Color tint = cell->IsFilled() ? engine::Color{1, 1, 1, 0.3f} : engine::Color::White();
+                cell->SetColor(tint);
+                if (auto* base = cell->gameObject()->GetComponent<engine::Image>()) base->SetColor(tint);
+            }
     }
 
-    auto shown = UISpritePool::Instance().GetSpriteByName(dataPuzzleLevel->MaskPath);
-    if (!shown) shown = engine::Sprites::Get(dataPuzzleLevel->MaskPath);
+    // The level's own copy of the picture: the renderer lets it go with the level.
+    auto shownTexture = PuzzleLevelConfig::OpenPicture(dataPuzzleLevel->MaskPath);
+    auto shown = shownTexture ? engine::Sprite::FromTexture(shownTexture) : nullptr;
     if (engine::Image* img = imgMask.Get()) {
         img->sprite = shown;
         scale = EnlargeImg(*img, dataPuzzleLevel->MaskSizeX, dataPuzzleLevel->MaskSizeY);
@@ -178,7 +183,7 @@ engine::Routine GameJigsaw::CropSpriteAndCreatePieces() {
     DropPooledPieces(false);  // only this level's pieces are kept, and it has none whole
     const DataPuzzleLevel puzzleData = *dataPuzzleLevel;
     const int level = levelId;
-    auto finished = PuzzleLevelConfig::DefaultPicture(PuzzleLevelConfig::FinishedPictureName(fileId_));
+    auto finished = PuzzleLevelConfig::OpenPicture(PuzzleLevelConfig::FinishedPictureName(fileId_));
     std::optional<puzzle::Placement> place =
         finished ? puzzle::Place(puzzleData, finished->width(), finished->height()) : std::nullopt;
     if (!finished || !place) {
@@ -186,6 +191,14 @@ engine::Routine GameJigsaw::CropSpriteAndCreatePieces() {
         cutting_ = false;
         co_return;
     }
+    // The cut decodes the finished picture; it is dropped again when the cut ends (or stops).
+    struct Release {
+        std::shared_ptr<engine::Texture> texture;
+        bool wasResident;
+        ~Release() {
+            if (texture && !wasResident) texture->ReleasePixels();
+        }
+    } release{finished, finished->resident()};
     GameObjectPool* pool = GameObjectPool::Instance();
     std::vector<engine::Ref<PieceContainer>> made;
     for (size_t k = 0; k < puzzleData.PiecesInfo.size() && k < piecesContainerParent.size(); ++k) {
@@ -425,6 +438,7 @@ void GameJigsaw::QuitGame() {
         }
     for (auto& slot : piecesContainerParent)
         if (GameObject* g = slot.Get()) g->SetActive(false);
+    if (engine::Image* img = imgMask.Get()) img->sprite.reset();
     levelId = -1;
     isPress = false;
     usingProp = false;

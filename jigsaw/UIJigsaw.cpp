@@ -40,10 +40,16 @@ std::string Term(const char* term, const std::string& value = {}) {
     return s;
 }
 
-void ShowPicture(engine::Image* img, const std::string& name, engine::Vec2 box) {
+// Cards show a small copy of the picture (a page of full pictures would keep megabytes each in
+// the renderer for the whole run); the result shows a copy of its own that goes with the dialog.
+void ShowPicture(engine::Image* img, const std::string& name, engine::Vec2 box, bool thumbnail) {
     if (!img) return;
-    auto sprite = UISpritePool::Instance().GetSpriteByName(name);
-    if (!sprite) sprite = engine::Sprites::Get(name);
+    std::shared_ptr<engine::Sprite> sprite;
+    if (thumbnail) {
+        sprite = PuzzleLevelConfig::Thumbnail(name, static_cast<int>(std::max(box.x, box.y)));
+    } else if (auto tex = PuzzleLevelConfig::OpenPicture(name)) {
+        sprite = engine::Sprite::FromTexture(tex);
+    }
     img->sprite = sprite;
     if (sprite) GameJigsaw::EnlargeImg(*img, box.x, box.y);
 }
@@ -97,13 +103,13 @@ void ItemJigsawLevel::UpdateState(JigsawLevelState s) {
         case JigsawLevelState::unSovle: {
             GameObject* o = show(2);
             GameObject* img = o ? o->Find("Img") : nullptr;
-            ShowPicture(img ? img->GetComponent<engine::Image>() : nullptr, Pattern(DataConfig::Img_MaskName, levelFileId), ImgFixedSize);
+            ShowPicture(img ? img->GetComponent<engine::Image>() : nullptr, Pattern(DataConfig::Img_MaskName, levelFileId), ImgFixedSize, true);
             break;
         }
         case JigsawLevelState::sovled: {
             GameObject* o = goStateList.size() > 3 ? goStateList[3].Get() : nullptr;
             GameObject* img = o ? o->Find("Img") : nullptr;
-            ShowPicture(img ? img->GetComponent<engine::Image>() : nullptr, Pattern(DataConfig::Img_CoverName, levelFileId), ImgFixedSize);
+            ShowPicture(img ? img->GetComponent<engine::Image>() : nullptr, Pattern(DataConfig::Img_CoverName, levelFileId), ImgFixedSize, true);
             const DateTime date = PlayerManager::Instance().jigsawLevelData.IsLevelFinished(levelId)
                                       ? PlayerManager::Instance().GetLevelFinishDate(levelId)
                                       : DateTime();
@@ -525,7 +531,7 @@ void UIJigsaw::RemapReferences(const engine::CloneMap& map) {
 
 void UIJigsawAccount::SetImageByLevelId(int level, bool first) {
     firstWin = first;
-    ShowPicture(imgCover.Get(), Pattern(DataConfig::Img_CoverName, PlayerManager::Instance().GetLevelFileId(level)), ImgFixedSize);
+    ShowPicture(imgCover.Get(), Pattern(DataConfig::Img_CoverName, PlayerManager::Instance().GetLevelFileId(level)), ImgFixedSize, false);
 }
 
 void UIJigsawAccount::Start() {

@@ -1,4 +1,5 @@
 #include "shell/UIControl.h"
+#include "platform/engine/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,18 +102,6 @@ T* OpenOnce(engine::Ref<T>& ref, GameObject* parent, const char* resource) {
 }
 
 }  // namespace
-
-UIControl::UIControl(const UIControl& o)
-    : ComponentT(o),
-      GameSudokuScreens(o),
-      UIControlStandIn(o),
-      canvas(o.canvas),
-      floatCanvas(o.floatCanvas),
-      adCanvas(o.adCanvas),
-      uiHome(o.uiHome),
-      uiGame(o.uiGame),
-      uiTrophyDisplay(o.uiTrophyDisplay),
-      uiJigsaw(o.uiJigsaw) {}
 
 UIControl::~UIControl() = default;
 
@@ -249,9 +238,7 @@ void UIControl::FitScreen() {
                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
                             : 0;
     // Shortest form, as the ratio is read in the log ("0.5625", not "0.562500").
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, ratio);
-    engine::Log::Info("width / height: " + std::string(text, written.ptr));
+    engine::Log::Info("width / height: " + engine::ShortestText(ratio));
     isMatchWidth = IsMatchWidth(engine::Screen::width(), engine::Screen::height());
     engine::Log::Info(std::string("isMatchWidth: ") + (isMatchWidth ? "True" : "False"));
     for (engine::Canvas* c : {canvas.Get(), floatCanvas.Get()})
@@ -520,27 +507,4 @@ void UIControl::OnApplicationPause(bool paused) {
     NotificationManager::Instance().SetInFront(!paused);
 }
 
-// ------------------------------------------------------------------ template
-
-void UIControl::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    auto bind = [&](const char* key, auto& ref) {
-        if (auto it = f.find(key); it != f.end()) ctx.Bind(ref, *it);
-    };
-    bind("canvas", canvas);
-    bind("floatCanvas", floatCanvas);
-    bind("adCanvas", adCanvas);
-    bind("uiHome", uiHome);
-    bind("uiGame", uiGame);
-    bind("uiTrophyDisplay", uiTrophyDisplay);
-    bind("uiJigsaw", uiJigsaw);
-}
-
-void UIControl::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(canvas);
-    map.Remap(floatCanvas);
-    map.Remap(adCanvas);
-    map.Remap(uiHome);
-    map.Remap(uiGame);
-    map.Remap(uiTrophyDisplay);
-    map.Remap(uiJigsaw);
-}
+NF_LISTED_FIELDS_DEFINE(UIControl)

@@ -5,6 +5,7 @@
 #include "ui/UIHome.h"
 #include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UILeaderboard.h"
+#include "ui/ZeltoAgeGate.h"
 #include "ui/UILanguageItem.h"
 #include "ui/UIShopItem.h"
 #include "ui/UITipLanguage.h"
@@ -36,6 +37,7 @@ void RegisterScreenComponents() {
     r.Register<UITipRate>();
     r.Register<UILeaderboard>();
     r.Register<UIGDPRConfirmDialog>();
+    r.Register<ZeltoAgeGate>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
 }

@@ -6,7 +6,11 @@
 #include "jigsaw/GameJigsaw.h"
 #include "jigsaw/UIJigsaw.h"
 #include "shell/ScriptGameProbe.h"
+#include "ads/AdCoordinator.h"
+#include "services/RemoteConfig.h"
+#include "services/ServiceHub.h"
 #include "platform/engine/Localization.h"
+#include "platform/engine/Input.h"
 #include "ui/GameObjectPool.h"
 
 namespace {
@@ -135,4 +139,90 @@ TEST_F(JigsawBrowserTest, AnEmptyTableShowsAnEmptyBrowserAndAShortOneClampsTheRe
         EXPECT_FALSE(b->IsShow());
         EXPECT_TRUE(Home()->IsShow());
     }
+}
+
+namespace {
+
+class CountingAds : public AdCoordinator {
+public:
+    int interstitials = 0;
+    void ShowInterstitial() override { ++interstitials; }
+};
+class FixedConfig : public RemoteConfig {
+public:
+    double value = 0;
+    bool IsReady() const override { return true; }
+    double DoubleValue(const std::string& key) override { return key == "show_inti_jigsaw_lvid" ? value : 0; }
+};
+
+}  // namespace
+
+TEST_F(JigsawBrowserTest, AnInterstitialOpensOnlyLevelsAboveTheRemoteSetting) {
+    struct Case {
+        double setting;
+        int level;
+        int shown;
+    } cases[] = {{0, 9, 0}, {5, 5, 0}, {5, 6, 1}, {5.9, 7, 1}, {12, 7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("setting " + std::to_string(c.setting) + ", level " + std::to_string(c.level));
+        CountingAds ads;
+        FixedConfig config;
+        config.value = c.setting;
+        ScopedService<AdCoordinator> adsScope(Services().ads, ads);
+        ScopedService<RemoteConfig> configScope(Services().remoteConfig, config);
+        Boot();
+        Progress(c.level - 1);
+        Open();
+        ItemJigsawLevel* card = Browser()->GetLevel(c.level);
+        ASSERT_NE(card, nullptr);
+        ads.interstitials = 0;
+        card->OnBtnTrigger();
+        Seconds(0.5f);
+        EXPECT_EQ(ads.interstitials, c.shown);
+        ASSERT_NE(ScriptGameProbe::Jigsaw(), nullptr);
+        EXPECT_EQ(ScriptGameProbe::Jigsaw()->levelId, c.level);
+    }
+}
+
+TEST_F(JigsawBrowserTest, ALevelWhosePuzzleIsRefusedShowsAMessageAndDoesNotStart) {
+    Boot();
+    // Level 2 names a puzzle file that does not exist.
+    PlayerManager::Instance().jigsawLevelData.LevelFileIdIndexList[1].fileId = 9999;
+    Progress(1);
+    Open();
+    ItemJigsawLevel* card = Browser()->GetLevel(2);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(UIJigsaw::LevelAvailable(2));
+    card->OnBtnTrigger();
+    Seconds(0.5f);
+    EXPECT_EQ(UIControl::lastMessage, engine::Localization::Translate("JIGSAW_UNAVAILABLE"));
+    EXPECT_TRUE(Browser()->IsShow());
+    EXPECT_EQ(ScriptGameProbe::Jigsaw(), nullptr);
+}
+
+TEST_F(JigsawBrowserTest, ASwipeFlipsOnePageAndStopsAtTheEnds) {
+    Boot();
+    Open();
+    UIJigsaw* b = Browser();
+    ASSERT_EQ(b->currentPage, 0);
+    auto swipe = [this](float dx) {
+        const engine::Vec2 start{270, 500};
+        engine::Input::QueuePointer({engine::PointerPhase::Down, 0, start});
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::QueuePointer({engine::PointerPhase::Move, 0, {start.x + dx * i / 10, start.y}});
+            Frames(1);
+        }
+        engine::Input::QueuePointer({engine::PointerPhase::Up, 0, {start.x + dx, start.y}});
+        Frames(1);
+        Seconds(0.5f);
+    };
+    swipe(-300);  // finger to the left: the next page
+    EXPECT_EQ(b->currentPage, 1);
+    swipe(300);
+    EXPECT_EQ(b->currentPage, 0);
+    swipe(300);  // nothing before the first page
+    EXPECT_EQ(b->currentPage, 0);
+    swipe(-20);  // a short slow drag settles back
+    EXPECT_EQ(b->currentPage, 0);
 }
