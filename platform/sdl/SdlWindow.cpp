@@ -420,6 +420,7 @@ int WindowLoop::Run() {
     if (g_wakeEvent.load() == 0) g_wakeEvent.store(SDL_RegisterEvents(1));
     App::SetWakeHandler(&PushWake);
 
+    Time::SetRealTimeLoop(true);
     const double period = 1.0 / std::max(1, Time::targetFrameRate());
     FrameStats intervals, work;
     long rssStart = 0;
@@ -493,6 +494,7 @@ int WindowLoop::Run() {
     }
     app_.SetDrawHook(nullptr);
     App::SetWakeHandler(nullptr);
+    Time::SetRealTimeLoop(false);
     if (options_.stats) {
         std::printf("window: %d frames (%ld drawn and shown, %ld of them in part), screen %dx%d in a %dx%d drawable\n", done, presented_,
                     partial_, viewport_.w, viewport_.h, drawableW_, drawableH_);
