@@ -7,6 +7,7 @@
 
 #include "board/DataBlockStyles.h"
 #include "levels/LevelConfigOperator.h"
+#include "levels/TutorialLevelDesign.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ bool Load(const std::string& file, DataLevelInfo& level, std::ostream& out) {
 
 void LevelsTool::Usage(std::ostream& out) {
     out << "usage: ninefold-levels check FILE...   report every fault of each level text\n"
-           "       ninefold-levels show FILE       print the board and the pieces of a level\n";
+           "       ninefold-levels show FILE       print the board and the pieces of a level\n"
+           "       ninefold-levels tutorial DIR    write the four tutorial levels into DIR\n";
 }
 
 int LevelsTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -67,6 +69,15 @@ int LevelsTool::Run(const std::vector<std::string>& args, std::ostream& out, std
         return Check(std::vector<std::string>(args.begin() + 1, args.end()), out) > 0 ? kExitFaults : kExitOk;
     }
     if (args[0] == "show" && args.size() == 2) return Show(args[1], out);
+    if (args[0] == "tutorial" && args.size() == 2) {
+        std::string why;
+        if (!TutorialLevelDesign::WriteAll(args[1], why)) {
+            err << why << "\n";
+            return kExitFaults;
+        }
+        out << "wrote " << TutorialLevelDesign::kStepCount << " tutorial levels into " << args[1] << "\n";
+        return kExitOk;
+    }
     Usage(err);
     return kExitUsage;
 }

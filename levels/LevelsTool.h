@@ -3,6 +3,7 @@
 // own reader and prints a level's board and pieces.
 //   check FILE...   every fault as FILE:LINE: message; exit code 1 when any file has one
 //   show FILE       the board and the pieces of one level
+//   tutorial DIR    writes the tutorial levels made by TutorialLevelDesign
 #include <iosfwd>
 #include <string>
 #include <vector>
