@@ -15,6 +15,8 @@
 #include "shell/UIGame.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/UIFloatDialog.h"
+#include "ui/UITipHelp.h"
+#include "rules/GameTutorial.h"
 
 namespace {
 
@@ -59,6 +61,9 @@ std::string SlotName(int slot) { return slot == ScriptGameProbe::kHold ? "the ho
 }  // namespace
 
 GameLevelLogic* ScriptGameProbe::Round() {
+    // The guide's lesson is played over everything else while it is open.
+    if (UIControl* control = UIControl::Existing())
+        if (UITipHelp* guide = control->GetUITipHelp(); guide && guide->levelTutorial) return guide->levelTutorial.get();
     UIGame* game = Game();
     return game ? game->levelLogic.get() : nullptr;
 }

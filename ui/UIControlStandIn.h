@@ -20,6 +20,8 @@ public:
     virtual ZeltoView* GetUITrophyDisplay() { return nullptr; }
 
     virtual void ShowUITipHelp() { Missing("ShowUITipHelp"); }
+    // The guide closed: the banner may show again.
+    virtual void SetCanShowBanner(bool can) {}
     virtual void ShowUITipOption() { Missing("ShowUITipOption"); }
     virtual void ShowUITipPause() { Missing("ShowUITipPause"); }
     virtual void ShowUITipScoreRecord() { Missing("ShowUITipScoreRecord"); }

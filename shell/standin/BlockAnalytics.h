@@ -5,10 +5,11 @@
 
 #include "rules/GameSudokuServices.h"
 #include "shell/standin/AnalyticsManager.h"
+#include "ui/GuideReports.h"
 
 namespace standin {
 
-class BlockAnalytics : public GameSudokuServices {
+class BlockAnalytics : public GameSudokuServices, public GuideReports {
 public:
     static BlockAnalytics& Instance() {
         static BlockAnalytics instance;
@@ -19,7 +20,15 @@ public:
     void Init() {
         inited = true;
         GameSudokuServices::Set(this);
+        GuideReports::Set(this);
     }
+    void LogGuideStart(int page) override {
+        AnalyticsManager::Instance().OnEvent("Guide_" + std::to_string(page) + ":Start");
+    }
+    void LogGuideComplete(int page) override {
+        AnalyticsManager::Instance().OnEvent("Guide_" + std::to_string(page) + ":Complete");
+    }
+    void LogGuideSkip(int page) override { AnalyticsManager::Instance().OnEvent("Guide_Skip", static_cast<float>(page)); }
     void StartClassicLevel() override { AnalyticsManager::Instance().OnEvent("Level_Start"); }
     void FinishClassicLevel(int score) override {
         AnalyticsManager::Instance().OnEvent("Level_Complete", static_cast<float>(score));
