@@ -415,7 +415,8 @@ float MainMap::GetFilledPercent() const {
     return float(GetFilledMapBlocks().size()) / float(maxRowCloumn * maxRowCloumn);
 }
 
-bool MainMap::FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, int needClearCount) {
+bool MainMap::FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, int needClearCount,
+                                 std::vector<CellList>* cleared) {
     CellList placed = GetCanMatchListByMatrix(blockMap, matrix);
     if (placed.empty()) return false;
     for (BlockMap* c : placed) c->SetClearCount(1);
@@ -438,6 +439,7 @@ bool MainMap::FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, 
         for (BlockMap* c : l)
             if (!Contains(distinct, c)) distinct.push_back(c);
     for (BlockMap* c : distinct) c->MiniusClearCount(1);
+    if (cleared) *cleared = std::move(lines);
     return true;
 }
 

@@ -81,7 +81,10 @@ public:
     CellList GetFilledMapBlocks() const;
     float GetEmptyPercent() const;
     float GetFilledPercent() const;
-    bool FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, int needClearCount);
+    // Places the shape in the model only (corner of its matrix on blockMap) and clears the lines
+    // it completes; below needClearCount lines nothing stays placed. `cleared` receives those lines.
+    bool FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, int needClearCount,
+                            std::vector<CellList>* cleared = nullptr);
     BlockMap* FindPlaceBlockRandomly(const BlockMatrix& matrix, const CellList& emptyBlocks, bool findClear);
     void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
 

@@ -5,9 +5,19 @@
 #include <ostream>
 #include <sstream>
 
+#include <iomanip>
+#include <memory>
+#include <set>
+
+#include "board/BoardComponents.h"
 #include "board/DataBlockStyles.h"
+#include "levels/LevelCheck.h"
 #include "levels/LevelConfigOperator.h"
 #include "levels/TutorialLevelDesign.h"
+#include "levels/LevelGenerator.h"
+#include "levels/LevelSolver.h"
+#include "platform/engine/App.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -47,9 +57,53 @@ bool Load(const std::string& file, DataLevelInfo& level, std::ostream& out) {
         return false;
     }
     std::vector<LevelTextError> errors;
-    if (LevelConfigOperator::ReadLevelText(text, level, errors)) return true;
+    if (LevelConfigOperator::ReadLevelText(text, level, errors))
+        errors = LevelCheck::Check(text, level, LevelCheck::SetOfFile(file, level));
+    if (errors.empty()) return true;
     for (const auto& e : errors) out << file << ":" << e.line << ": " << e.message << "\n";
     return false;
+}
+
+// The solver and the generators build a board, which lives in a scene.
+struct Scene {
+    std::unique_ptr<engine::App> app;
+    Scene() {
+        RegisterBoardComponents();
+        if (!engine::App::Current()) app = std::make_unique<engine::App>();
+    }
+};
+
+const char* SetFolder(LevelSet set) {
+    switch (set) {
+        case LevelSet::collect:
+            return "assets/Config/CollectChallengeLevels";
+        case LevelSet::clear:
+            return "assets/Config/ClearChallengeLevels";
+        case LevelSet::obstacle:
+            return "assets/Config/ObstacleChallengeLevels";
+    }
+    return "";
+}
+const char* SetFilePrefix(LevelSet set) {
+    switch (set) {
+        case LevelSet::collect:
+            return "CollectLevel";
+        case LevelSet::clear:
+            return "ClearLevel";
+        case LevelSet::obstacle:
+            return "ObstacleLevel";
+    }
+    return "";
+}
+
+std::string Moves(const std::vector<SolverMove>& moves) {
+    std::string s;
+    for (const SolverMove& m : moves) {
+        if (!s.empty()) s += ", ";
+        s += "piece " + std::to_string(m.piece) + " (style " + std::to_string(m.styleId) + ") at (" +
+             std::to_string(m.row) + ", " + std::to_string(m.column) + ")";
+    }
+    return s;
 }
 
 }  // namespace
@@ -57,6 +111,10 @@ bool Load(const std::string& file, DataLevelInfo& level, std::ostream& out) {
 void LevelsTool::Usage(std::ostream& out) {
     out << "usage: ninefold-levels check FILE...   report every fault of each level text\n"
            "       ninefold-levels show FILE       print the board and the pieces of a level\n"
+           "       ninefold-levels generate --set obstacle|collect|clear --first N --count K --seed S\n"
+           "                                [--out DIR] [--force]\n"
+           "                                       write levels N..N+K-1 of a set (count 1 to 400)\n"
+           "       ninefold-levels solve FILE...   decide whether each level can be won\n"
            "       ninefold-levels tutorial DIR    write the four tutorial levels into DIR\n";
 }
 
@@ -78,6 +136,9 @@ int LevelsTool::Run(const std::vector<std::string>& args, std::ostream& out, std
         out << "wrote " << TutorialLevelDesign::kStepCount << " tutorial levels into " << args[1] << "\n";
         return kExitOk;
     }
+    if (args[0] == "generate") return Generate(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    if (args[0] == "solve" && args.size() >= 2)
+        return Solve(std::vector<std::string>(args.begin() + 1, args.end()), out) > 0 ? kExitFaults : kExitOk;
     Usage(err);
     return kExitUsage;
 }
@@ -145,4 +206,162 @@ int LevelsTool::Show(const std::string& file, std::ostream& out) {
         }
     }
     return kExitOk;
+}
+
+bool LevelsTool::ParseNumber(const std::string& text, long long lo, long long hi, long long& value,
+                             const std::string& name, std::ostream& err) {
+    if (text.empty() || text.size() > 18 ||
+        !std::all_of(text.begin() + (text[0] == '-' ? 1 : 0), text.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
+        text == "-") {
+        err << "ninefold-levels: " << name << " \"" << text << "\" is not a whole number\n";
+        return false;
+    }
+    value = std::stoll(text);
+    const long long clamped = std::clamp(value, lo, hi);
+    if (clamped != value)
+        err << "ninefold-levels: " << name << " " << value << " is outside " << lo << " to " << hi << "; using "
+            << clamped << "\n";
+    value = clamped;
+    return true;
+}
+
+int LevelsTool::Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::string setName, outDir;
+    std::string firstText, countText, seedText;
+    bool force = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) return false;
+            into = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == "--set") ok = value(setName);
+        else if (a == "--first") ok = value(firstText);
+        else if (a == "--count") ok = value(countText);
+        else if (a == "--seed") ok = value(seedText);
+        else if (a == "--out") ok = value(outDir);
+        else if (a == "--force") force = true;
+        else ok = false;
+        if (!ok) {
+            err << "ninefold-levels generate: unexpected \"" << a << "\"\n";
+            Usage(err);
+            return kExitUsage;
+        }
+    }
+    LevelSet set;
+    if (!ParseLevelSet(setName, set)) {
+        err << "ninefold-levels generate: --set must be obstacle, collect or clear\n";
+        return kExitUsage;
+    }
+    long long first = 1, count = 1, seed = 0;
+    if (firstText.empty() || countText.empty() || seedText.empty()) {
+        err << "ninefold-levels generate: --first, --count and --seed are needed\n";
+        return kExitUsage;
+    }
+    if (!ParseNumber(firstText, 1, 1000000, first, "--first", err) ||
+        !ParseNumber(countText, 1, 400, count, "--count", err) ||
+        !ParseNumber(seedText, 0, 0xffffffffll, seed, "--seed", err))
+        return kExitUsage;
+    if (outDir.empty()) outDir = SetFolder(set);
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    if (ec) {
+        err << "ninefold-levels generate: cannot make " << outDir << ": " << ec.message() << "\n";
+        return kExitFaults;
+    }
+
+    Scene scene;
+    LevelGenerator generator;
+    // A set never holds the same level twice; the levels already in the folder count too.
+    std::set<std::string> seen;
+    for (const auto& entry : std::filesystem::directory_iterator(outDir, ec)) {
+        std::string text;
+        if (entry.path().extension() == ".txt" && entry.path().filename().string().starts_with(SetFilePrefix(set)) &&
+            ReadFile(entry.path().string(), text))
+            seen.insert(text);
+    }
+    constexpr int kAttempts = 200;
+    int written = 0, skipped = 0, failed = 0;
+    for (long long id = first; id < first + count; ++id) {
+        const std::string path = outDir + "/" + SetFilePrefix(set) + std::to_string(id) + ".txt";
+        if (!force && std::filesystem::exists(path, ec)) {
+            engine::Log::Warning("ninefold-levels: " + path + " exists; skipped (--force replaces it)");
+            out << path << ": exists, skipped\n";
+            ++skipped;
+            continue;
+        }
+        std::string old;
+        if (ReadFile(path, old)) seen.erase(old);
+        std::optional<LevelGenerator::Made> made;
+        for (int attempt = 0; attempt < kAttempts && !made; ++attempt) {
+            made = generator.Generate(set, int(id), uint32_t(seed), attempt);
+            if (made && seen.count(made->text)) made.reset();
+        }
+        if (!made) {
+            engine::Log::Error("Create Level" + std::to_string(id) + " Error ,Check In mapGenerator.GenerateLevel()");
+            out << path << ": no level after " << kAttempts << " attempts\n";
+            ++failed;
+            continue;
+        }
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << made->text;
+        if (!file) {
+            out << path << ": cannot be written\n";
+            ++failed;
+            continue;
+        }
+        seen.insert(made->text);
+        ++written;
+        out << path << ": written";
+        if (set == LevelSet::obstacle) out << ", first tray placeable\n";
+        else
+            out << ", winnable, difficulty " << made->solved.wins << " of " << made->solved.plays
+                << " random plays win\n";
+    }
+    out << written << " written, " << skipped << " skipped, " << failed << " failed\n";
+    return failed > 0 ? kExitFaults : kExitOk;
+}
+
+int LevelsTool::Solve(const std::vector<std::string>& files, std::ostream& out) {
+    Scene scene;
+    LevelSolver solver;
+    int bad = 0, winnable = 0, lost = 0, placeable = 0, unplaceable = 0;
+    for (const auto& file : files) {
+        DataLevelInfo level;
+        if (!Load(file, level, out)) {
+            ++bad;
+            continue;
+        }
+        const LevelSet set = LevelCheck::SetOfFile(file, level);
+        const SolveResult r = solver.Solve(level, set);
+        out << file << ": ";
+        if (set == LevelSet::obstacle) {
+            if (r.trayPlaceable) {
+                ++placeable;
+                out << "first tray placeable: " << Moves(r.traySequence) << "\n";
+            } else {
+                ++unplaceable;
+                ++bad;
+                out << "first tray cannot be placed\n";
+            }
+            continue;
+        }
+        if (r.winnable) {
+            ++winnable;
+            out << "winnable, target " << r.target << ": " << Moves(r.sequence) << "; difficulty " << r.wins << " of "
+                << r.plays << " random plays win (" << std::fixed << std::setprecision(1) << 100.0 * r.WinShare()
+                << " %), " << r.winningFirstMoves << " of " << r.firstMoves << " first moves can still win, "
+                << r.positions << " positions\n";
+            out.unsetf(std::ios::fixed);
+        } else {
+            ++lost;
+            ++bad;
+            out << "not winnable, target " << r.target << ", " << r.positions << " positions\n";
+        }
+    }
+    out << files.size() << " files: " << winnable << " winnable, " << lost << " not winnable, " << placeable
+        << " first trays placeable, " << unplaceable << " not placeable\n";
+    return bad;
 }

@@ -4,6 +4,10 @@
 //   check FILE...   every fault as FILE:LINE: message; exit code 1 when any file has one
 //   show FILE       the board and the pieces of one level
 //   tutorial DIR    writes the tutorial levels made by TutorialLevelDesign
+//   generate --set obstacle|collect|clear --first N --count K --seed S [--out DIR] [--force]
+//                   writes levels N to N+K-1 of a set, the same ones for the same seed
+//   solve FILE...   whether each level can be won with its pieces, a winning sequence and a
+//                   difficulty figure; obstacle levels: whether the first tray can be placed
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -20,5 +24,12 @@ public:
     // Number of files with faults (unreadable and empty files count).
     static int Check(const std::vector<std::string>& files, std::ostream& out);
     static int Show(const std::string& file, std::ostream& out);
+    static int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    // Number of files that are unreadable or, for collect and clear levels, not winnable.
+    static int Solve(const std::vector<std::string>& files, std::ostream& out);
+    // A whole decimal number within [lo, hi] (clamped, with a note on err); false when the text
+    // is not a number at all.
+    static bool ParseNumber(const std::string& text, long long lo, long long hi, long long& value,
+                            const std::string& name, std::ostream& err);
     static void Usage(std::ostream& out);
 };

@@ -13,7 +13,7 @@
 #include "platform/engine/ui/Text.h"
 #include "progress/PlayerManager.h"
 #include "rules/BlockContainerSpawnManager.h"
-#include "rules/RoundAnalytics.h"
+#include "services/ServiceHub.h"
 #include "rules/RoundEffects.h"
 #include "rules/RoundRandom.h"
 #include "rules/RoundSounds.h"
@@ -146,7 +146,7 @@ void GameLevelLogic::SetStrikeState(int clearCount) {
 void GameLevelLogic::Update() {
     if (gameState != GameState::playing) return;
     if (inStriking) Timer();
-    RoundAnalytics::Get().LogGameTimeSpan(engine::Time::deltaTime());
+    Services().analytics->LogGameTimeSpan(engine::Time::deltaTime());
 }
 
 void GameLevelLogic::Timer() {

@@ -16,11 +16,11 @@
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "rules/GameSudokuScreens.h"
-#include "rules/GameSudokuServices.h"
 #include "rules/RoundEffects.h"
 #include "ui/AnimationController.h"
 #include "ui/AudioManager.h"
 #include "ui/UISpritePool.h"
+#include "services/ServiceHub.h"
 
 GameSudoku::GameSudoku(MainMap* map, engine::Animator* anim) : animator(anim) { InitMainMapData(map); }
 
@@ -48,7 +48,7 @@ void GameSudoku::NewGame() {
     UnregisterTray();
     InitGame();
     if (SaveBox* slot = extraArea.Get()) slot->Init();
-    GameSudokuServices::Get().StartClassicLevel();
+    Services().analytics->StartClassicLevel();
     PlayerManager& pm = PlayerManager::Instance();
     const DataLevelSudokuInfo& record = pm.NewSudokuLevel();
     endingStarted_ = newBestAnnounced_ = resumed_ = false;
@@ -166,9 +166,9 @@ engine::Routine GameSudoku::DoInGameOver() {
     SaveData();
     const int trophy = RewardManager::Instance().BreakRecordWinNewTrophy();
     const bool newRecord = hasNewRecord;
-    if (GameSudokuServices::Get().IsShowRate()) {
+    if (Services().rating->IsShowRate()) {
         GameSudokuScreens::Get().ShowUITipRate([trophy, newRecord](int stars) {
-            GameSudokuServices::Get().Rate(stars, "");
+            Services().rating->Rate(stars, "");
             GameSudokuScreens::Get().ShowUIWin(trophy, newRecord);
         });
     } else {
@@ -196,9 +196,9 @@ engine::Routine GameSudoku::AfterReviveClear() {
 }
 
 void GameSudoku::FinishClassicLevel() {
-    GameSudokuServices& services = GameSudokuServices::Get();
-    services.FinishClassicLevel(GetCurrentScore());
-    services.LogBestScoreRecord(gameScore ? gameScore->GetSetionMinScore() : 0);
+    Analytics& analytics = Services().analytics.Get();
+    analytics.FinishClassicLevel(GetCurrentScore());
+    analytics.LogBestScoreRecord(gameScore ? gameScore->GetSetionMinScore() : 0);
 }
 
 // ------------------------------------------------------------------ phase rewards and new best

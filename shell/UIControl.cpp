@@ -15,19 +15,16 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "jigsaw/CSVOperator.h"
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "services/Messenger.h"
 #include "shell/UIGame.h"
-#include "shell/standin/AdHelper.h"
-#include "shell/standin/AdConfig.h"
-#include "shell/standin/AdLogicManager.h"
-#include "shell/standin/AdOpenManager.h"
-#include "shell/standin/AdSdk.h"
-#include "shell/standin/AnalyticsManager.h"
-#include "shell/standin/BlockAnalytics.h"
-#include "shell/standin/ShellScreenServices.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
+#include "services/NotificationManager.h"
+#include "shell/standin/StandInServices.h"
 #include "ui/AnimationController.h"
 #include "ui/GameObjectPool.h"
 #include "ui/TransformHelper.h"
@@ -117,6 +114,9 @@ void UIControl::Step(const char* name) {
 void UIControl::Awake() {
     // Others reach the control through Instance() from here on.
     UIControl::Instance();
+    // Services the build has no implementation of yet answer through their stand-ins.
+    standin::InstallMissing();
+    ServiceHub& services = Services();
     // Every text of the start-up (the reminder text among them) needs the term table.
     if (engine::Localization::Terms().empty()) engine::Localization::Load();
 
@@ -124,6 +124,8 @@ void UIControl::Awake() {
     Step("TargetFrameRate");
     UISpritePool::Instance().LoadAllSprite();
     Step("UISpritePool.LoadAllSprite");
+    // The shipped jigsaw level table; a new player's record copies it.
+    PlayerManager::Instance().SetJigsawLevelTable(&CSVOperator::Instance());
     PlayerManager::Instance().Init();
     Step("PlayerManager.Init");
     RewardManager::Instance().Init();
@@ -135,29 +137,35 @@ void UIControl::Awake() {
     if (GameObjectPool* pool = GameObjectPool::Instance()) pool->PreCreateAnim();
     Step("GameObjectPool.PreCreateAnim");
     gameNotification = std::make_unique<GameNotification>();
-    standin::NotificationSettingCallback ntfSetting = [] {
+    NotificationSettingCallback ntfSetting = [] {
         UIControl* self = UIControl::Existing();
-        return self ? self->GetNotificationSetting() : standin::ZeltoNotificationSetting{};
+        return self ? self->GetNotificationSetting() : ZeltoNotificationSetting{};
     };
     Step("GameNotification");
-    standin::BlockAnalytics::Instance().Init();
+    services.analytics->Init();
     Step("BlockAnalytics.Init");
     canShowBanner = true;
     Step("canShowBanner");
-    standin::AdHelper::Instance().Init();
+    services.ads->InitPacing();
     Step("AdHelper.Init");
-    standin::AdSdk::BANNER_POSITION = standin::AdBannerPosition::Bottom;
+    services.ads->SetBannerPosition(AdBannerPosition::Bottom);
     Step("AdSdk.BANNER_POSITION");
-    standin::AdOpenManager::Instance().Init();
+    services.ads->InitAppOpen();
     Step("AdOpenManager.Init");
-    standin::AdLogicManager::Instance().Init(adCanvas ? adCanvas->gameObject() : nullptr, 0, ntfSetting, false, true);
+    AdStartup startup;
+    startup.canvas = adCanvas ? adCanvas->gameObject() : nullptr;
+    startup.delayInitAds = 0;
+    startup.ntfSettingCallback = ntfSetting;
+    startup.skipNtf = false;
+    startup.autoShowBanner = true;
+    services.ads->StartSupportLibrary(startup);
     Step("AdLogicManager.Init");
-    standin::AdSdk::Instance().checkShowBannerCallback = [] {
+    services.ads->SetCheckShowBannerCallback([] {
         UIControl* self = UIControl::Existing();
         const bool can = self && self->GetCanShowBanner();
         engine::Log::Debug(std::string("SetCheckShowBanner :") + (can ? "True" : "False"));
         return can;
-    };
+    });
     Step("AdSdk.checkShowBannerCallback");
     BuildBoards();
     Step("BuildBoards");
@@ -176,13 +184,12 @@ void UIControl::Awake() {
 
     GameSudokuScreens::Set(this);
     UIControlStandIn::Set(this);
-    ScreenServicesStandIn::Set(&standin::ShellScreenServices::Instance());
 }
 
 void UIControl::OnDestroy() {
     if (&GameSudokuScreens::Get() == static_cast<GameSudokuScreens*>(this)) GameSudokuScreens::Set(nullptr);
     if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
-    standin::AdSdk::Instance().checkShowBannerCallback = nullptr;
+    Services().ads->SetCheckShowBannerCallback(nullptr);
     Singleton<UIControl>::OnDestroy();
 }
 
@@ -283,7 +290,7 @@ GameObject* UIControl::FloatParent() const {
 
 void UIControl::ShowUITipHelp() {
     if (UITipHelp* open = uiTipHelp.Get(); open && ZeltoView::IsAlive(open)) return;
-    standin::AdSdk::Instance().HideBanner();
+    Services().ads->HideBanner();
     canShowBanner = false;
     if (UITipHelp* d = OpenOnce(uiTipHelp, FloatParent(), "UIGuide")) d->Show(true);
 }
@@ -406,15 +413,15 @@ void UIControl::ShowUIRewardedVideoNotReady() {
 }
 
 void UIControl::ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) {
-    standin::AdSdk& ads = standin::AdSdk::Instance();
+    AdCoordinator& ads = Services().ads.Get();
     if (!ads.IsVideoReady()) {
         ShowUIRewardedVideoNotReady();
         return;
     }
-    standin::AnalyticsManager::Instance().OnEvent(rewardTag + ":" + "Watch");
+    Services().analytics->OnEvent(AnalyticsEvents::RewardedVideo(rewardTag, AnalyticsEvents::kWatch));
     ads.ShowRewardedVideo([rewardTag, completeCallback](bool rewarded) {
         if (!rewarded) return;
-        standin::AnalyticsManager::Instance().OnEvent(rewardTag + ":" + "Finished");
+        Services().analytics->OnEvent(AnalyticsEvents::RewardedVideo(rewardTag, AnalyticsEvents::kFinished));
         if (completeCallback) completeCallback();
     });
 }
@@ -425,8 +432,8 @@ std::string UIControl::GetRandomNoticeMesg() const {
     return gameNotification ? gameNotification->GetRandomTranslatedMesg() : std::string();
 }
 
-standin::ZeltoNotificationSetting UIControl::GetNotificationSetting() const {
-    standin::ZeltoNotificationSetting setting;
+ZeltoNotificationSetting UIControl::GetNotificationSetting() const {
+    ZeltoNotificationSetting setting;
     setting.on = true;
     setting.nofictionText = GetRandomNoticeMesg();
     engine::Log::Info("ntfSetting.nofictionText:" + setting.nofictionText);
@@ -435,12 +442,21 @@ standin::ZeltoNotificationSetting UIControl::GetNotificationSetting() const {
 
 void UIControl::OnAdConfigReady() {
     engine::Log::Info("OnAdConfigReady");
-    const bool daily = standin::AdConfig::Instance().BoolValue("pre_will_complete_daily_challenge");
+    RemoteConfig& config = Services().remoteConfig.Get();
+    const bool daily = config.BoolValue("pre_will_complete_daily_challenge");
     engine::Log::Info(std::string("willCompleteDailyChallenge:") + (daily ? "True" : "False"));
-    if (daily) standin::AnalyticsManager::Instance().OnEvent("predictions_daily_challenge");
-    const bool play30 = standin::AdConfig::Instance().BoolValue("pre_will_play_30min");
+    if (daily) Services().analytics->OnEvent(AnalyticsEvents::kPredictionsDailyChallenge);
+    const bool play30 = config.BoolValue("pre_will_play_30min");
     engine::Log::Info(std::string("willPlay30min:") + (play30 ? "True" : "False"));
-    if (play30) standin::AnalyticsManager::Instance().OnEvent("predictions_play30min");
+    if (play30) Services().analytics->OnEvent(AnalyticsEvents::kPredictionsPlay30min);
+}
+
+void UIControl::OnApplicationPause(bool paused) {
+    Services().ads->OnApplicationPause(paused);
+    if (paused) Services().analytics->OnPause();
+    else Services().analytics->OnResume();
+    // Reminders due while the game is behind other windows are shown, not just reported.
+    NotificationManager::Instance().SetInFront(!paused);
 }
 
 // ------------------------------------------------------------------ template

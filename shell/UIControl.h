@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/App.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Canvas.h"
 #include "progress/DataReward.h"
 #include "rules/GameSudokuScreens.h"
 #include "services/DateTime.h"
 #include "shell/GameNotification.h"
-#include "shell/standin/ZeltoNotificationSetting.h"
+#include "services/Notifications.h"
 #include "ui/Singleton.h"
 #include "ui/UIControlStandIn.h"
 
@@ -47,7 +48,8 @@ class UIJigsawLockTip;
 
 class UIControl : public engine::ComponentT<UIControl, Singleton<UIControl>>,
                   public GameSudokuScreens,
-                  public UIControlStandIn {
+                  public UIControlStandIn,
+                  public engine::ApplicationListener {
 public:
     static constexpr const char* kTypeName = "UIControl";
 
@@ -129,8 +131,10 @@ public:
     void ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) override;
 
     std::string GetRandomNoticeMesg() const;
-    standin::ZeltoNotificationSetting GetNotificationSetting() const;
+    ZeltoNotificationSetting GetNotificationSetting() const;
     void OnAdConfigReady();
+    // The ads note the time and save their guards; analytics tells its back-ends.
+    void OnApplicationPause(bool paused) override;
     void OnAdItemsReady() {}
 
     // The drag threshold for a screen density: the larger of t and t * dpi / 160 (whole pixels).

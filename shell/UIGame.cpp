@@ -1,3 +1,5 @@
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "shell/UIGame.h"
 
 #include <algorithm>
@@ -20,7 +22,6 @@
 #include "rules/PropMangager.h"
 #include "rules/RoundEffects.h"
 #include "shell/UIControl.h"
-#include "shell/standin/AdHelper.h"
 #include "ui/AudioManager.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/TransformHelper.h"
@@ -122,7 +123,7 @@ void UIGame::ContinueGame() {
 
 void UIGame::StartSudokuGame(bool newGame) {
     PlayerManager& pm = PlayerManager::Instance();
-    if (!pm.IsFirstPlay()) standin::AdHelper::Instance().ShowInterstitial();
+    if (!pm.IsFirstPlay()) Services().ads->ShowInterstitial();
     if (!mainMap) {
         engine::Log::Error("UIGame: no board for the classic game");
         return;
@@ -436,7 +437,7 @@ void UIGame::OnBtnJigsawTip() {
     if (engine::Input::touchCount() != 1) return;
     PlayClick();
     if (UIControl* c = UIControl::Instance())
-        c->ShowRewardedVideo("JigsawTip", [] { engine::Log::Info("UIGame: the jigsaw hint is not in this build"); });
+        c->ShowRewardedVideo(AnalyticsEvents::kTagJigsawTip, [] { engine::Log::Info("UIGame: the jigsaw hint is not in this build"); });
 }
 
 // ------------------------------------------------------------------ pointer and application

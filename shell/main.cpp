@@ -26,6 +26,8 @@
 #include "platform/headless/GameProbe.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/RunOptions.h"
+#include "platform/services/AnalyticsServices.h"
+#include "services/GameServices.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
 #include "rules/BlockContainerSpawnManager.h"
@@ -201,6 +203,7 @@ int main(int argc, char** argv) {
     engine::SdlAudio audio;
     // The input script's `place` and `state` ask the game through its probe.
     static ScriptGameProbe probe;
+    GameServices::Install();
     if (demo) BuildDemoScene(app);
     else if (!BuildGameScene(app)) return 1;
     else engine::GameProbe::Register(&probe);
@@ -210,6 +213,8 @@ int main(int argc, char** argv) {
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);
     engine::GameProbe::Register(nullptr);
+    // Whatever the analytics writers still hold goes to disk before the process ends.
+    platform::FlushAnalytics();
     if (rc == 0 && bot.stalled()) rc = 1;
     if (rc == 0) engine::Log::Info("Ran " + std::string(headless ? "headless" : "windowed") + ", exit 0");
     return rc;

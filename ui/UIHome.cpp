@@ -5,7 +5,8 @@
 #include "progress/PlayerManager.h"
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-#include "ui/ScreenServicesStandIn.h"
+#include "services/ServiceHub.h"
+#include "services/Utils.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
 
@@ -61,14 +62,14 @@ void UIHome::Start() {
 void UIHome::Show(bool playAnim) {
     UIDialog::Show(playAnim);
     if (playAnim) ScreenKit::SlideIn();
-    ScreenServicesStandIn::Get().HideBanner();
+    Services().ads->HideBanner();
     InitShow();
 }
 
 void UIHome::Close(bool playAnim) {
     if (IsClosing()) return;
     UIDialog::Close(playAnim);
-    ScreenServicesStandIn::Get().ShowBanner();
+    Services().ads->ShowBanner();
 }
 
 void UIHome::InitShow() {
@@ -133,12 +134,12 @@ void UIHome::OnBtnShowUIJigsaw() {
 
 void UIHome::OnBtnShowLeaderBoards() {
     ScreenKit::Click();
-    ScreenServicesStandIn& services = ScreenServicesStandIn::Get();
-    if (services.IsLeaderboardInitialised()) services.ShowLeaderboard();
-    services.InitLeaderboard([](bool ok) {
+    GamesService& games = Services().gamesService.Get();
+    if (games.IsInited()) games.ShowHighScoreLeaderBoards();
+    games.Init([](bool ok) {
         if (!ok) return;
-        ScreenServicesStandIn& s = ScreenServicesStandIn::Get();
-        s.ReportScore(PlayerManager::Instance().GetPlayerBestScore(), [] { ScreenServicesStandIn::Get().ShowLeaderboard(); });
+        Services().gamesService->AddPlayScore(PlayerManager::Instance().GetPlayerBestScore(),
+                                              [] { Services().gamesService->ShowHighScoreLeaderBoards(); });
     });
 }
 
@@ -148,5 +149,5 @@ void UIHome::BackKey() {
     // is its own (it closes it), and must not send the app away as well.
     if (ZeltoView* son = Alive(sonDialog); son && son->IsShow()) return;
     ScreenKit::SlideIn();
-    ScreenServicesStandIn::Get().MoveAppToBackground();
+    Utils::SentToBack();
 }

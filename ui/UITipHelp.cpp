@@ -12,8 +12,9 @@
 #include "rules/GameTutorial.h"
 #include "rules/PropItem.h"
 #include "rules/PropMangager.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "ui/AnimationController.h"
-#include "ui/GuideReports.h"
 #include "ui/Localize.h"
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
@@ -103,7 +104,7 @@ engine::Routine UITipHelp::ShowTutorialLater(float time, bool advance) {
 }
 
 void UITipHelp::ShowNextTutorial(float time) {
-    if (PlayerManager::Instance().IsFirstPlay()) GuideReports::Get().LogGuideComplete(currentIndex);
+    if (PlayerManager::Instance().IsFirstPlay()) Services().analytics->LogGuideComplete(currentIndex);
     HideHintCells();
     // Owned by this dialog: closing the guide during the wait ends it.
     StartRoutine(ShowTutorialLater(time, true));
@@ -153,7 +154,7 @@ void UITipHelp::ShowTutorial(int i) {
                 close->onClick.AddListener([this] { CloseGuide(); });
         }
     }
-    if (PlayerManager::Instance().IsFirstPlay()) GuideReports::Get().LogGuideStart(i);
+    if (PlayerManager::Instance().IsFirstPlay()) Services().analytics->LogGuideStart(i);
 }
 
 void UITipHelp::HideHintCells() {
@@ -205,7 +206,7 @@ void UITipHelp::CloseGuide() {
     PlayerManager& pm = PlayerManager::Instance();
     if (pm.IsFirstPlay()) {
         // Left before the last page: the step it was left at.
-        if (currentIndex < mTutorialLevelCount) GuideReports::Get().LogGuideSkip(currentIndex);
+        if (currentIndex < mTutorialLevelCount) Services().analytics->OnEvent(AnalyticsEvents::kGuideSkip, static_cast<float>(currentIndex));
         pm.FinishGuidence();
     }
     ScreenKit::CloseSound();

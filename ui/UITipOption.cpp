@@ -5,7 +5,8 @@
 #include "progress/DataGameSettingSaver.h"
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-#include "ui/ScreenServicesStandIn.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "ui/UIControlStandIn.h"
 
 void UITipOption::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
@@ -87,5 +88,5 @@ void UITipOption::OnBtnBackToUITipChallengeMode() {
 }
 
 void UITipOption::SetVideoPlay(bool isOn) {
-    ScreenServicesStandIn::Get().ReportGameplayEvent(std::string("VideoRevive:") + (isOn ? "True" : "False"));
+    Services().analytics->LogOptionSetting(AnalyticsEvents::VideoReviveOption(isOn));
 }

@@ -2,7 +2,7 @@
 
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-#include "ui/ScreenServicesStandIn.h"
+#include "services/ServiceHub.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
 
@@ -41,8 +41,7 @@ void UITipPause::OnBtnClose() {
 }
 
 void UITipPause::MaybeShowInterstitial() {
-    ScreenServicesStandIn& services = ScreenServicesStandIn::Get();
-    if (services.GetRemoteBool(kInterstitialSetting)) services.ShowInterstitial();
+    if (Services().remoteConfig->BoolValue(kInterstitialSetting)) Services().ads->ShowInterstitial();
 }
 
 void UITipPause::OnBtnShowUIHome() {

@@ -4,7 +4,7 @@
 
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-#include "ui/ScreenServicesStandIn.h"
+#include "services/ServiceHub.h"
 
 void UITipRate::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     UIDialog::Load(f, ctx);
@@ -32,7 +32,7 @@ void UITipRate::Start() {
 
 void UITipRate::BeforeShow() {
     // Offered once: the prompt counts as shown from here.
-    ScreenServicesStandIn::Get().SetRated(true);
+    Services().rating->SetRated(true);
 }
 
 void UITipRate::OnBtnStarClick(engine::Button* btn) {

@@ -1,6 +1,7 @@
 #include "ui/UITipShop.h"
 
 #include "platform/engine/Localization.h"
+#include "services/AnalyticsEvents.h"
 #include "progress/PlayerManager.h"
 #include "progress/RewardType.h"
 #include "ui/ScreenFields.h"
@@ -80,9 +81,9 @@ void UITipShop::OnCoinPurchaseItemCallBack(int itemId) {
 
 std::string UITipShop::VideoTag(int itemId) {
     switch (itemId) {
-        case RewardType::Prop_Rotate: return "RVRotateProp";
-        case RewardType::Prop_Refresh: return "RVRefreshProp";
-        case RewardType::Coin: return "RVCoins";
+        case RewardType::Prop_Rotate: return AnalyticsEvents::kTagRotateProp;
+        case RewardType::Prop_Refresh: return AnalyticsEvents::kTagRefreshProp;
+        case RewardType::Coin: return AnalyticsEvents::kTagCoins;
         default: return "";
     }
 }

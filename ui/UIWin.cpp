@@ -5,7 +5,8 @@
 #include "ui/AnimationController.h"
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-#include "ui/ScreenServicesStandIn.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
 
@@ -108,13 +109,13 @@ void UIWin::OnBtnShowUIHome() {
 void UIWin::OnBtnWatchAdRevive() {
     if (busy_ || IsClosing()) return;
     ScreenKit::Click();
-    ScreenServicesStandIn::Get().ReportGameplayEvent(std::string("RVRevive:") + "Watch");
+    Services().analytics->LogRVRevive(AnalyticsEvents::kWatch);
     engine::Ref<UIWin> self = this;
     UIControlStandIn::Get().ShowRewardedVideo(kReviveTag, [self] {
         UIWin* win = self.Get();
         if (!win || !IsAlive(win) || win->busy_ || win->IsClosing()) return;
         win->busy_ = true;
-        ScreenServicesStandIn::Get().ReportGameplayEvent(std::string("RVRevive:") + "Finished");
+        Services().analytics->LogRVRevive(AnalyticsEvents::kFinished);
         win->afterCloseCallback = [] {
             if (UIGameStandIn* game = Game()) game->Revive();
         };

@@ -6,13 +6,14 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
+#include "services/AnalyticsEvents.h"
 #include "ui/UIFloatDialog.h"
 
 class UIWin : public engine::ComponentT<UIWin, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UIWin";
     static constexpr const char* RVEvent_CoinsRevived = "CoinsRevived";
-    static constexpr const char* kReviveTag = "RVRive";
+    static constexpr const char* kReviveTag = AnalyticsEvents::kTagRevive;
 
     engine::Ref<engine::Text> textScore;
     engine::Ref<engine::Text> textBestSocre;  // may be absent

@@ -170,3 +170,33 @@ TEST(Art, SpriteBordersNameExistingSlicesWithRoomInTheMiddle) {
                         << "middle row varies down at column " << x << ", row " << y;
     }
 }
+
+// A jigsaw piece is cut from the finished picture over the cells the silhouette shows; a hole in
+// the finished picture where the silhouette is solid would leave a gap in the solved puzzle.
+TEST(Art, EveryJigsawPictureIsSolidWhereverItsSilhouetteIs) {
+    int pictures = 0;
+    for (int id = 1; fs::exists(TextureDir() / ("jigsaw_img_" + std::to_string(id) + ".png")); ++id) {
+        auto silhouette = LoadSprite("jigsaw_img_" + std::to_string(id));
+        ASSERT_TRUE(silhouette);
+        SCOPED_TRACE("picture " + std::to_string(id));
+        ++pictures;
+        auto finished = LoadSprite("jigsaw_img_c" + std::to_string(id));
+        ASSERT_TRUE(finished) << "a silhouette without its finished picture";
+        ASSERT_EQ(finished->width(), silhouette->width());
+        ASSERT_EQ(finished->height(), silhouette->height());
+        const auto& s = silhouette->rgba();
+        const auto& f = finished->rgba();
+        size_t body = 0, holes = 0;
+        int firstX = -1, firstY = -1;
+        for (size_t i = 3; i < s.size(); i += 4) {
+            if (s[i] != 255) continue;  // the body, not its soft rim
+            ++body;
+            if (f[i] < 250) {
+                if (!holes++) firstX = static_cast<int>(i / 4 % silhouette->width()), firstY = static_cast<int>(i / 4 / silhouette->width());
+            }
+        }
+        EXPECT_GT(body, s.size() / 4 / 5) << "the silhouette is (almost) empty";
+        EXPECT_EQ(holes, 0u) << "the finished picture is see-through inside the silhouette, first at (" << firstX << ", " << firstY << ")";
+    }
+    EXPECT_GE(pictures, 30);
+}

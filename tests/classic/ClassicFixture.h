@@ -32,9 +32,9 @@
 #include "rules/BlockContainerSpawnManager.h"
 #include "rules/GameSudoku.h"
 #include "rules/GameSudokuScreens.h"
-#include "rules/GameSudokuServices.h"
 #include "rules/RoundEffects.h"
 #include "services/DateTime.h"
+#include "services/ServiceHub.h"
 #include "services/TimerUtils.h"
 
 struct ScreensLog : GameSudokuScreens {
@@ -54,13 +54,17 @@ struct ScreensLog : GameSudokuScreens {
     void ShowUITipMessage(const std::string& m) override { messages.push_back(m); }
 };
 
-struct ServicesLog : GameSudokuServices {
+struct AnalyticsLog : Analytics {
     int starts = 0;
-    std::vector<int> finished, bestRecords, rated;
-    bool rateDue = false;
+    std::vector<int> finished, bestRecords;
     void StartClassicLevel() override { ++starts; }
     void FinishClassicLevel(int score) override { finished.push_back(score); }
     void LogBestScoreRecord(int s) override { bestRecords.push_back(s); }
+};
+
+struct RatingLog : Rating {
+    std::vector<int> rated;
+    bool rateDue = false;
     bool IsShowRate() override { return rateDue; }
     void Rate(int stars, const std::string&) override { rated.push_back(stars); }
 };
@@ -81,10 +85,12 @@ protected:
     SaveBox* slot = nullptr;
     std::unique_ptr<GameSudoku> game;
     ScreensLog screens;
-    ServicesLog services;
+    AnalyticsLog analytics;
+    RatingLog rating;
     ClassicEffects effects;
     GameSudokuScreens* oldScreens = nullptr;
-    GameSudokuServices* oldServices = nullptr;
+    Analytics* oldAnalytics = nullptr;
+    Rating* oldRating = nullptr;
     RoundEffects* oldEffects = nullptr;
     std::filesystem::path dir;
     // The game screen's over check is on the per-frame callback while armed.
@@ -108,7 +114,8 @@ protected:
         BlockContainerSpawnManager::Instance().Init();
         BlockContainerSpawnManager::Instance().SetScoreHistory(nullptr);
         oldScreens = GameSudokuScreens::Set(&screens);
-        oldServices = GameSudokuServices::Set(&services);
+        oldAnalytics = Services().analytics.Install(&analytics);
+        oldRating = Services().rating.Install(&rating);
         oldEffects = RoundEffects::Set(&effects);
     }
 
@@ -116,7 +123,8 @@ protected:
         if (game) game->QuitGame();
         game.reset();
         GameSudokuScreens::Set(oldScreens);
-        GameSudokuServices::Set(oldServices);
+        Services().analytics.Install(oldAnalytics);
+        Services().rating.Install(oldRating);
         RoundEffects::Set(oldEffects);
         LevelManager::Instance().SetRunningTray(nullptr);
         BlockContainerSpawnManager::Instance().SetCurrentScoreSource(nullptr);

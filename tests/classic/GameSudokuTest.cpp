@@ -48,7 +48,7 @@ TEST_F(GameSudokuTest, NewGameStoresAFreshRecordAndDealsByPlanOne) {
     EXPECT_EQ(game->gameMode, GameMode::Classic);
     EXPECT_EQ(game->GetCurrentScore(), 0);
     EXPECT_EQ(Tray().size(), 3u);
-    EXPECT_EQ(services.starts, 1);
+    EXPECT_EQ(analytics.starts, 1);
     EXPECT_EQ(Records().playerInfo.startTimes, 1);
     auto stored = Stored();
     ASSERT_TRUE(stored);
@@ -197,18 +197,18 @@ TEST_F(GameSudokuTest, EndingAsksForARatingBeforeTheResultScreenWhenDue) {
     Records().SavePlayerBestScore(0);
     PlayToTheEnd();
     game->gameScore->SetCurrentScore(2600);
-    services.rateDue = true;
+    rating.rateDue = true;
     RunSeconds(3.0f);
     ASSERT_EQ(screens.rateAsked, 1);
     EXPECT_TRUE(screens.wins.empty());
     screens.rateCallback(4);
-    EXPECT_EQ(services.rated, (std::vector<int>{4}));
+    EXPECT_EQ(rating.rated, (std::vector<int>{4}));
     ASSERT_EQ(screens.wins.size(), 1u);
     EXPECT_EQ(screens.wins[0].trophy, 3) << "a best of 2600 reaches rank 3";
 
     game->FinishClassicLevel();
-    EXPECT_EQ(services.finished, (std::vector<int>{2600}));
-    EXPECT_EQ(services.bestRecords, (std::vector<int>{2600}));
+    EXPECT_EQ(analytics.finished, (std::vector<int>{2600}));
+    EXPECT_EQ(analytics.bestRecords, (std::vector<int>{2600}));
 }
 
 TEST_F(GameSudokuTest, ReviveClearsTheBandSavesOnlyTheGameAndALaterEndingSavesAgain) {

@@ -227,6 +227,31 @@ TEST_F(PointerTest, MaskHidesChildrenFromThePointerOutsideItsRect) {
                                                  "Back:Click"}));
 }
 
+TEST_F(PointerTest, ALiftedCanvasScrolledOutOfItsMaskTakesNoTouch) {
+    Image* back = MakeImage(canvas->gameObject(), "Back", {0, 0}, {1000, 1000});
+    Record(back->gameObject());
+    Image* shelf = MakeImage(canvas->gameObject(), "Shelf", {0, 0}, {200, 200}, false);
+    shelf->gameObject()->AddComponent<Mask>();
+    struct Case {
+        const char* what;
+        Vec2 at;  // the piece's place in the shelf
+        std::string hit;
+    } cases[] = {{"inside the shelf", {50, 0}, "Piece:Down"}, {"scrolled out of the shelf", {300, 0}, "Back:Down"}};
+    Image* piece = MakeImage(shelf->gameObject(), "Piece", {0, 0}, {80, 80});
+    auto* pc = piece->gameObject()->AddComponent<Canvas>();
+    pc->overrideSorting = true;
+    pc->sortingOrder = 5;
+    Record(piece->gameObject());
+    for (const Case& c : cases) {
+        journal.clear();
+        piece->gameObject()->transform().anchoredPosition = c.at;
+        Send(PointerPhase::Down, {540 + c.at.x, 960});
+        Send(PointerPhase::Up, {540 + c.at.x, 960});
+        ASSERT_FALSE(journal.empty()) << c.what;
+        EXPECT_EQ(journal.front(), c.hit) << c.what;
+    }
+}
+
 TEST_F(PointerTest, EnterAndExitFollowThePointerBelowTheCommonParent) {
     Image* panel = MakeImage(canvas->gameObject(), "Panel", {0, 0}, {600, 200});
     Image* a = MakeImage(panel->gameObject(), "A", {-200, 0}, {100, 100});

@@ -180,6 +180,38 @@ TEST_F(RenderTest, MaskClipsItsChildrenOnly) {
     EXPECT_EQ(list.commands[0].kind, DrawCommand::PushClip);
 }
 
+TEST_F(RenderTest, ALiftedCanvasStaysInsideTheMasksAboveIt) {
+    // A shelf (masked viewport) inside a masked panel; a piece lifted by its own canvas is drawn
+    // in a later batch, which must open with both clips, outermost first, and close them.
+    Canvas* c = MakeCanvas("Canvas");
+    Image* panel = Tag(MakeImage(c->gameObject(), "Panel", {0, 0}, {600, 400}), 0.1f);
+    panel->gameObject()->AddComponent<Mask>();
+    Image* shelf = Tag(MakeImage(panel->gameObject(), "Shelf", {0, -100}, {300, 100}), 0.2f);
+    shelf->gameObject()->AddComponent<Mask>();
+    Image* piece = Tag(MakeImage(shelf->gameObject(), "Piece", {400, -100}, {80, 80}), 0.3f);
+    auto* own = piece->gameObject()->AddComponent<Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = 5;
+    DrawList list = Build();
+    std::vector<std::string> kinds;
+    for (auto& cmd : list.commands)
+        kinds.push_back(cmd.kind == DrawCommand::Quad       ? "Q" + std::to_string(int(cmd.color.r * 10 + 0.5f))
+                        : cmd.kind == DrawCommand::PushClip ? "Push"
+                        : cmd.kind == DrawCommand::PopClip  ? "Pop"
+                                                            : "T");
+    EXPECT_EQ(kinds, (std::vector<std::string>{"Q1", "Push", "Q2", "Push", "Pop", "Pop", "Push", "Push", "Q3", "Pop", "Pop"}));
+    ASSERT_EQ(list.commands.size(), kinds.size());
+    EXPECT_EQ(list.commands[6].clip, list.commands[1].clip);  // the panel's
+    EXPECT_EQ(list.commands[7].clip, list.commands[3].clip);  // the shelf's
+    EXPECT_EQ(list.commands[7].clip, (Rect{390, 810, 300, 100}));
+
+    // Without masks above it, a lifted canvas opens no clip.
+    panel->gameObject()->GetComponent<Mask>()->SetEnabled(false);
+    shelf->gameObject()->GetComponent<Mask>()->SetEnabled(false);
+    list = Build();
+    for (auto& cmd : list.commands) EXPECT_NE(cmd.kind, DrawCommand::PushClip);
+}
+
 TEST_F(RenderTest, CanvasGroupAlphaMultipliesDown) {
     Canvas* c = MakeCanvas("Canvas");
     auto* outer = c->gameObject()->AddComponent<CanvasGroup>();

@@ -209,14 +209,14 @@ TEST_F(DailyLevels, EachModeReadsItsSet) {
 TEST(DailyLevelsShipped, MissingLevelPlaysTheShippedLevelOne) {
     LevelManager manager;
     engine::LogCapture log;
-    auto level = manager.LoadDailyLevelData(DataConfig::Id_CollectMode, 399);
+    auto level = manager.LoadDailyLevelData(DataConfig::Id_CollectMode, 401);
     auto first = manager.LoadDailyLevelData(DataConfig::Id_CollectMode, 1);
     ASSERT_TRUE(level && first);
     EXPECT_EQ(level->mapInfo, first->mapInfo);
     EXPECT_EQ(*level->collectItemLocation, *first->collectItemLocation);
     EXPECT_FALSE(level->mapInfo.containersId.empty());
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error,
-                               "levelpath:Config/CollectChallengeLevels/CollectLevel399 is null"));
+                               "levelpath:Config/CollectChallengeLevels/CollectLevel401 is null"));
 }
 
 TEST(DailyLevelIndex, DayOfYearPlusOffsetWrapsAfterTheLastLevel) {

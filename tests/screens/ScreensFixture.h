@@ -22,11 +22,13 @@
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
 #include "rules/GameLevelLogic.h"
+#include "platform/services/DesktopDeviceServices.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "services/TimerUtils.h"
 #include "tests/ui/UIFixture.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/ScreenComponents.h"
-#include "ui/ScreenServicesStandIn.h"
 #include "ui/TransformHelper.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
@@ -169,34 +171,88 @@ private:
     std::map<std::string, Ref<ZeltoView>> open_;
 };
 
-class FakeServices : public ScreenServicesStandIn {
+// One fake per outside service, all writing to one call log so that tests see the order.
+class FakeServices {
 public:
     std::vector<std::string> calls;
     std::map<std::string, bool> remote;
     bool signedIn = false, signInSucceeds = false;
-    void ShowBanner() override { calls.push_back("ShowBanner"); }
-    void HideBanner() override { calls.push_back("HideBanner"); }
-    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
-    bool GetRemoteBool(const std::string& key) override { return remote[key]; }
-    void ReportGameplayEvent(const std::string& e) override { calls.push_back("event:" + e); }
-    bool IsLeaderboardInitialised() override { return signedIn; }
-    void InitLeaderboard(std::function<void(bool)> done) override {
-        calls.push_back("InitLeaderboard");
-        if (signInSucceeds) signedIn = true;
-        done(signInSucceeds);
+
+    struct Ads : AdCoordinator {
+        FakeServices& s;
+        explicit Ads(FakeServices& o) : s(o) {}
+        void ShowBanner() override { s.calls.push_back("ShowBanner"); }
+        void HideBanner() override { s.calls.push_back("HideBanner"); }
+        void ShowInterstitial() override { s.calls.push_back("ShowInterstitial"); }
+    } ads{*this};
+    struct Config : RemoteConfig {
+        FakeServices& s;
+        explicit Config(FakeServices& o) : s(o) {}
+        bool BoolValue(const std::string& key) override { return s.remote[key]; }
+    } config{*this};
+    struct Events : Analytics {
+        FakeServices& s;
+        explicit Events(FakeServices& o) : s(o) {}
+        void OnEvent(const std::string& e) override { s.calls.push_back("event:" + e); }
+        void LogRVRevive(const std::string& action) override { OnEvent(AnalyticsEvents::RVRevive(action)); }
+        void LogOptionSetting(const std::string& key) override { OnEvent(key); }
+    } analytics{*this};
+    struct Games : GamesService {
+        FakeServices& s;
+        explicit Games(FakeServices& o) : s(o) {}
+        bool IsInited() override { return s.signedIn; }
+        void Init(std::function<void(bool)> done) override {
+            s.calls.push_back("InitLeaderboard");
+            if (s.signInSucceeds) s.signedIn = true;
+            done(s.signInSucceeds);
+        }
+        void AddPlayScore(int score, std::function<void()> done) override {
+            s.calls.push_back("ReportScore(" + std::to_string(score) + ")");
+            done();
+        }
+        void ShowHighScoreLeaderBoards() override { s.calls.push_back("ShowLeaderboard"); }
+    } games{*this};
+    struct Rated : Rating {
+        FakeServices& s;
+        explicit Rated(FakeServices& o) : s(o) {}
+        void SetRated(bool rated) override { s.calls.push_back(std::string("SetRated(") + (rated ? "true" : "false") + ")"); }
+    } rating{*this};
+    struct Device : platform::DesktopDeviceServices {
+        std::vector<std::string>* calls = nullptr;
+        void MoveTaskToBack() override { calls->push_back("MoveAppToBackground"); }
+    };
+
+    void Install() {
+        ServiceHub& hub = Services();
+        old_ = {hub.ads.Install(&ads), hub.remoteConfig.Install(&config), hub.analytics.Install(&analytics),
+                hub.gamesService.Install(&games), hub.rating.Install(&rating)};
+        auto device = std::make_unique<Device>();
+        device->calls = &calls;
+        platform::SetDevice(std::move(device));
     }
-    void ReportScore(int score, std::function<void()> done) override {
-        calls.push_back("ReportScore(" + std::to_string(score) + ")");
-        done();
+    void Uninstall() {
+        ServiceHub& hub = Services();
+        hub.ads.Install(old_.ads);
+        hub.remoteConfig.Install(old_.config);
+        hub.analytics.Install(old_.analytics);
+        hub.gamesService.Install(old_.games);
+        hub.rating.Install(old_.rating);
+        platform::SetDevice(nullptr);
     }
-    void ShowLeaderboard() override { calls.push_back("ShowLeaderboard"); }
-    void SetRated(bool rated) override { calls.push_back(std::string("SetRated(") + (rated ? "true" : "false") + ")"); }
-    void MoveAppToBackground() override { calls.push_back("MoveAppToBackground"); }
     int Count(const std::string& what) const {
         int n = 0;
         for (auto& c : calls) n += c == what;
         return n;
     }
+
+private:
+    struct Old {
+        AdCoordinator* ads = nullptr;
+        RemoteConfig* config = nullptr;
+        Analytics* analytics = nullptr;
+        GamesService* games = nullptr;
+        Rating* rating = nullptr;
+    } old_;
 };
 
 // 2026-03-15 12:00 local time, so month and week rules are the same on every run.
@@ -221,12 +277,12 @@ protected:
         control.game = &game;
         game.view = MakeGameScreen();
         UIControlStandIn::Set(&control);
-        ScreenServicesStandIn::Set(&services);
+        services.Install();
     }
     void TearDown() override {
         // Dialogs still open when the app goes end their pause with no screen control left.
         UIControlStandIn::Set(nullptr);
-        ScreenServicesStandIn::Set(nullptr);
+        services.Uninstall();
         TimerUtils::SetClock(nullptr);
         engine::Localization::SetLanguage("English");
         UIFixture::TearDown();

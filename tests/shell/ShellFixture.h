@@ -28,10 +28,7 @@
 #include "shell/GameScene.h"
 #include "shell/UIControl.h"
 #include "shell/UIGame.h"
-#include "shell/standin/AdHelper.h"
-#include "shell/standin/AdLogicManager.h"
-#include "shell/standin/AdSdk.h"
-#include "shell/standin/AnalyticsManager.h"
+#include "shell/standin/StandInServices.h"
 #include "ui/UIHome.h"
 #include "ui/UITrophyDisplay.h"
 
@@ -66,10 +63,7 @@ protected:
     }
 
     static void ResetStandIns() {
-        standin::AdSdk::Instance().Reset();
-        standin::AdLogicManager::Instance().Reset();
-        standin::AnalyticsManager::Instance().events.clear();
-        standin::AdHelper::Instance().interstitialRequests = 0;
+        standin::Reset();
         UIControl::missingDialogs.clear();
         UIControl::lastMessage.clear();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "jigsaw/CSVOperator.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -13,13 +14,11 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "shell/GameNotification.h"
-#include "shell/standin/AdHelper.h"
-#include "shell/standin/AdOpenManager.h"
-#include "shell/standin/BlockAnalytics.h"
 #include "ui/TransformHelper.h"
 #include "ui/UISpritePool.h"
 #include "ui/UIWin.h"
 #include "services/Messenger.h"
+#include "services/ServiceHub.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/UITipMessage.h"
 #include "ui/UITipOption.h"
@@ -49,13 +48,14 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
         if (step == "PlayerManager.Init") need(!UISpritePool::Instance().allSpritesList.empty(), "sprites loaded");
         if (step == "RewardManager.Init") need(PlayerManager::Instance().IsLoaded(), "player records loaded");
         if (step == "AdLogicManager.Init") {
-            need(standin::BlockAnalytics::Instance().inited, "analytics vocabulary up");
-            need(standin::AdHelper::Instance().inited, "ad pacing up");
-            need(standin::AdOpenManager::Instance().inited, "app-open ad up");
-            need(standin::AdSdk::BANNER_POSITION == standin::AdBannerPosition::Bottom, "banner at the bottom");
-            need(!standin::AdSdk::Instance().checkShowBannerCallback, "banner callback not yet given");
+            standin::StandIns& s = standin::Get();
+            need(s.analytics.inited, "analytics vocabulary up");
+            need(s.ads.pacingInited, "ad pacing up");
+            need(s.ads.appOpenInited, "app-open ad up");
+            need(s.ads.bannerPosition == AdBannerPosition::Bottom, "banner at the bottom");
+            need(!s.ads.checkShowBannerCallback, "banner callback not yet given");
         }
-        if (step == "BuildBoards") need(bool(standin::AdSdk::Instance().checkShowBannerCallback), "banner callback");
+        if (step == "BuildBoards") need(bool(standin::Get().ads.checkShowBannerCallback), "banner callback");
     };
     Boot();
     const std::vector<std::string> expected = {
@@ -66,12 +66,14 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(problems.empty()) << problems.front();
     // The support library got the ad canvas and the reminder settings.
-    auto& logic = standin::AdLogicManager::Instance();
-    ASSERT_TRUE(logic.inited);
-    EXPECT_EQ(logic.canvasGo.Get(), Control()->adCanvas->gameObject());
-    EXPECT_FALSE(logic.initSkipNtf);
-    EXPECT_TRUE(logic.autoShowBanner);
-    EXPECT_EQ(logic.delayInitAds, 0);
+    auto& ads = standin::Get().ads;
+    ASSERT_TRUE(ads.libraryStarted);
+    EXPECT_EQ(ads.canvasGo.Get(), Control()->adCanvas->gameObject());
+    EXPECT_FALSE(ads.startup.skipNtf);
+    EXPECT_TRUE(ads.startup.autoShowBanner);
+    EXPECT_EQ(ads.startup.delayInitAds, 0);
+    // ... and handed the reminder settings on to the reminders.
+    EXPECT_TRUE(standin::Get().notifications.inited);
 }
 
 TEST_F(StartupTest, BoardsFollowTheirAreas) {
@@ -92,9 +94,9 @@ TEST_F(StartupTest, BoardsFollowTheirAreas) {
 
 TEST_F(StartupTest, ReminderSettingCarriesATranslatedNotice) {
     Boot();
-    auto& logic = standin::AdLogicManager::Instance();
-    ASSERT_TRUE(logic.notificationSettingCallback);
-    standin::ZeltoNotificationSetting s = logic.notificationSettingCallback();
+    auto& reminders = standin::Get().notifications;
+    ASSERT_TRUE(reminders.checkNtfSetting);
+    ZeltoNotificationSetting s = reminders.checkNtfSetting();
     EXPECT_TRUE(s.on);
     ASSERT_FALSE(Control()->gameNotification->noticeMesgTerm.empty());
     std::vector<std::string> texts;
@@ -184,7 +186,7 @@ using BannerTest = ShellFixture;
 
 TEST_F(BannerTest, FollowsTheHomeScreenNotWrites) {
     Boot();
-    auto& ads = standin::AdSdk::Instance();
+    auto& ads = standin::Get().ads;
     ASSERT_TRUE(ads.checkShowBannerCallback);
     EXPECT_FALSE(ads.checkShowBannerCallback());
     // A stray write does not let a banner over the home screen.
@@ -211,13 +213,13 @@ TEST_F(RewardedVideoTest, NotReadyShowsTheMessageAndNeverCallsBack) {
     EXPECT_EQ(UIControl::lastMessage, engine::Localization::Translate("PUBLIC_TEXT_VIDEOTIP"));
     EXPECT_FALSE(UIControl::lastMessage.empty());
     EXPECT_EQ(called, 0);
-    EXPECT_TRUE(standin::AnalyticsManager::Instance().events.empty());
+    EXPECT_TRUE(standin::Get().analytics.events.empty());
 }
 
 TEST_F(RewardedVideoTest, WatchAtOnceFinishedOnlyAfterARewardAndBeforeTheCallback) {
     Boot();
-    auto& ads = standin::AdSdk::Instance();
-    auto& events = standin::AnalyticsManager::Instance().events;
+    auto& ads = standin::Get().ads;
+    auto& events = standin::Get().analytics.events;
     ads.videoReady = true;
     std::vector<std::string> seenByCallback;
     int called = 0;
@@ -346,8 +348,43 @@ TEST_F(StartupTest, ConfigurationReadyReadsThePredictionsOnce) {
     EXPECT_TRUE(log.Contains("willCompleteDailyChallenge:False"));
     EXPECT_TRUE(log.Contains("willPlay30min:False"));
     // Defaults are false until the remote services exist: no prediction events.
-    EXPECT_TRUE(standin::AnalyticsManager::Instance().events.empty());
+    EXPECT_TRUE(standin::Get().analytics.events.empty());
     int said = 0;
     for (const auto& line : log.Lines()) said += line.text == "OnAdConfigReady";
     EXPECT_EQ(said, 1);  // one control listens, however many scenes came before
+}
+
+// ------------------------------------------------------------------ background
+
+TEST_F(StartupTest, TheAppGoingAwayAndBackReachesTheAdsAndAnalytics) {
+    struct Ads : AdCoordinator {
+        std::vector<bool> pauses;
+        void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    } ads;
+    struct Events : Analytics {
+        std::vector<std::string> calls;
+        void OnPause() override { calls.push_back("pause"); }
+        void OnResume() override { calls.push_back("resume"); }
+    } analytics;
+    ScopedService<AdCoordinator> adsScope(Services().ads, ads);
+    ScopedService<Analytics> analyticsScope(Services().analytics, analytics);
+    Boot();
+    engine::Input::QueueApp({engine::AppEvent::Pause, true});
+    Frames(1);
+    engine::Input::QueueApp({engine::AppEvent::Pause, false});
+    Frames(1);
+    EXPECT_EQ(ads.pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"pause", "resume"}));
+    // An installed service is kept: the stand-ins only fill empty slots.
+    EXPECT_EQ(&Services().ads.Get(), &ads);
+}
+
+TEST_F(StartupTest, ANewPlayerGetsTheShippedJigsawLevelTable) {
+    Boot();
+    auto text = engine::Resources::LoadText(CSVOperator::kResourcePath);
+    ASSERT_TRUE(text);
+    auto shipped = CSVOperator::Parse(*text, CSVOperator::kResourcePath);
+    ASSERT_TRUE(shipped && !shipped->empty());
+    EXPECT_EQ(PlayerManager::Instance().GetLevelFileIdIndex(), *shipped);
+    EXPECT_EQ(PlayerManager::Instance().GetReachLevelId(), 1);
 }

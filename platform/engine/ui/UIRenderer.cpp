@@ -140,7 +140,18 @@ void UIRenderer::Walk(Scene& scene, UIVisitor& visitor, bool forRaycast) {
         float alpha = parent ? CanvasGroup::EffectiveAlpha(parent) : 1.0f;
         bool blocks = parent ? CanvasGroup::EffectiveBlocksRaycasts(parent) : true;
         Walker w{visitor, forRaycast, b.canvas->WorldToScreen(), b.canvas};
+        // A lifted canvas is still inside the masks above it (a piece scrolled out of a shelf):
+        // its batch starts with their clips, outermost first, so it neither draws nor takes
+        // touches outside them.
+        std::vector<Rect> clips;
+        for (GameObject* a = b.canvas->isRootCanvas() ? nullptr : parent; a; a = a->parent()) {
+            const UINode& node = UINodeCache::Of(*a);
+            if (node.mask && node.mask->enabled())
+                clips.push_back(ScreenBounds(w.worldToScreen * a->transform().LocalToWorld(), a->transform().rect()));
+        }
+        for (auto it = clips.rbegin(); it != clips.rend(); ++it) visitor.OnPushClip(*it);
         w.Visit(*obj, parentToWorld, parentRect, alpha, blocks, true);
+        for (size_t i = 0; i < clips.size(); ++i) visitor.OnPopClip();
     }
 }
 

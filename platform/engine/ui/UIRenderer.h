@@ -5,7 +5,7 @@
 // Order: canvases by sorting order (camera canvases, then overlay canvases; equal
 // orders in tree order); inside a canvas the tree in sibling order, a parent before
 // its children. A nested canvas with overrideSorting is left out of its parent's walk
-// and drawn as a canvas of its own order. Masks become PushClip/PopClip around their
+// and drawn as a canvas of its own order, still clipped by the masks above it. Masks become PushClip/PopClip around their
 // children; colours are multiplied by the enclosing CanvasGroup alphas.
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Math.h"

@@ -1,0 +1,147 @@
+#include "platform/services/DesktopAnalyticsServices.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <string_view>
+
+#include "platform/engine/PrefsStore.h"
+
+namespace platform {
+
+namespace {
+
+std::int64_t NowUnix() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+}
+std::atomic<AnalyticsConsent>& Consent() {
+    static std::atomic<AnalyticsConsent> c{AnalyticsConsent::Unknown};
+    return c;
+}
+std::unique_ptr<GameAnalyticsService>& GaSlot() {
+    static std::unique_ptr<GameAnalyticsService> s;
+    return s;
+}
+std::unique_ptr<AppAnalyticsService>& AppSlot() {
+    static std::unique_ptr<AppAnalyticsService> s;
+    return s;
+}
+std::filesystem::path Folder() { return engine::DefaultDataDir() / "analytics"; }
+
+}  // namespace
+
+JsonLinesSpool::Gate GateFor(AnalyticsConsent consent) {
+    switch (consent) {
+        case AnalyticsConsent::Granted: return JsonLinesSpool::Gate::Open;
+        case AnalyticsConsent::Refused: return JsonLinesSpool::Gate::Closed;
+        case AnalyticsConsent::Unknown: break;
+    }
+    return JsonLinesSpool::Gate::Hold;
+}
+
+// ------------------------------------------------------------------ game analytics
+
+DesktopGameAnalytics::DesktopGameAnalytics(std::filesystem::path file) : spool(std::move(file), GateFor(GetAnalyticsConsent())) {}
+
+void DesktopGameAnalytics::Put(nlohmann::json line) {
+    line["t"] = NowUnix();
+    spool.Write(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void DesktopGameAnalytics::Initialize() { Put({{"kind", "init"}}); }
+
+void DesktopGameAnalytics::DesignEvent(const std::string& eventId, std::optional<double> value) {
+    nlohmann::json j{{"kind", "design"}, {"id", eventId}};
+    if (value) j["value"] = *value;
+    Put(std::move(j));
+}
+
+void DesktopGameAnalytics::ProgressionEvent(const std::string& status, const std::string& level01,
+                                            const std::string& level02, std::optional<int> score) {
+    nlohmann::json j{{"kind", "progression"}, {"status", status}, {"level01", level01}, {"level02", level02}};
+    if (score) j["score"] = *score;
+    Put(std::move(j));
+}
+
+void DesktopGameAnalytics::BusinessEvent(const std::string& currency, int amount, const std::string& itemType,
+                                         const std::string& itemId, const std::string& cartType,
+                                         const std::string& receipt) {
+    Put({{"kind", "business"},
+         {"currency", currency},
+         {"amount", amount},
+         {"itemType", itemType},
+         {"itemId", itemId},
+         {"cartType", cartType},
+         {"receipt", receipt}});
+}
+
+void DesktopGameAnalytics::SetCustomDimension(int slot, const std::string& value) {
+    Put({{"kind", "dimension"}, {"slot", slot}, {"value", value}});
+}
+
+// ------------------------------------------------------------------ app analytics
+
+DesktopAppAnalytics::DesktopAppAnalytics(std::filesystem::path file) : spool(std::move(file), GateFor(GetAnalyticsConsent())) {}
+
+bool DesktopAppAnalytics::CheckDependencies() {
+    const char* v = std::getenv("NINEFOLD_APP_ANALYTICS");
+    return !(v && std::string_view(v) == "off");
+}
+
+void DesktopAppAnalytics::LogEvent(const std::string& name, const nlohmann::json& params) {
+    nlohmann::json j{{"name", name}, {"params", params.is_object() ? params : nlohmann::json::object()}};
+    j["t"] = NowUnix();
+    spool.Write(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+// ------------------------------------------------------------------ the services in use
+
+GameAnalyticsService& GameAnalytics() {
+    std::lock_guard lock(Mutex());
+    auto& s = GaSlot();
+    if (!s) s = std::make_unique<DesktopGameAnalytics>(Folder() / "ga.jsonl");
+    return *s;
+}
+
+AppAnalyticsService& AppAnalytics() {
+    std::lock_guard lock(Mutex());
+    auto& s = AppSlot();
+    if (!s) s = std::make_unique<DesktopAppAnalytics>(Folder() / "app.jsonl");
+    return *s;
+}
+
+void SetGameAnalytics(std::unique_ptr<GameAnalyticsService> service) {
+    std::lock_guard lock(Mutex());
+    GaSlot() = std::move(service);
+}
+
+void SetAppAnalytics(std::unique_ptr<AppAnalyticsService> service) {
+    std::lock_guard lock(Mutex());
+    AppSlot() = std::move(service);
+}
+
+void SetAnalyticsConsent(AnalyticsConsent consent) {
+    std::lock_guard lock(Mutex());
+    Consent() = consent;
+    if (auto* ga = dynamic_cast<DesktopGameAnalytics*>(GaSlot().get())) ga->spool.SetGate(GateFor(consent));
+    if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get())) app->spool.SetGate(GateFor(consent));
+}
+
+AnalyticsConsent GetAnalyticsConsent() {
+    return Consent().load();
+}
+
+void FlushAnalytics() {
+    std::lock_guard lock(Mutex());
+    if (auto* ga = dynamic_cast<DesktopGameAnalytics*>(GaSlot().get())) ga->spool.Flush();
+    if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get())) app->spool.Flush();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Desktop analytics: each service appends its events to a JSON Lines file,
+// <data-dir>/analytics/ga.jsonl and app.jsonl. Every line carries "t", the Unix time of the event.
+#include <filesystem>
+#include <memory>
+
+#include "platform/services/AnalyticsServices.h"
+#include "platform/services/JsonLinesSpool.h"
+
+namespace platform {
+
+JsonLinesSpool::Gate GateFor(AnalyticsConsent consent);
+
+class DesktopGameAnalytics : public GameAnalyticsService {
+public:
+    explicit DesktopGameAnalytics(std::filesystem::path file);
+    void Initialize() override;
+    void DesignEvent(const std::string& eventId, std::optional<double> value) override;
+    void ProgressionEvent(const std::string& status, const std::string& level01, const std::string& level02,
+                          std::optional<int> score) override;
+    void BusinessEvent(const std::string& currency, int amount, const std::string& itemType, const std::string& itemId,
+                       const std::string& cartType, const std::string& receipt) override;
+    void SetCustomDimension(int slot, const std::string& value) override;
+    void OnPause() override { spool.Flush(); }
+
+    JsonLinesSpool spool;
+
+private:
+    void Put(nlohmann::json line);
+};
+
+class DesktopAppAnalytics : public AppAnalyticsService {
+public:
+    explicit DesktopAppAnalytics(std::filesystem::path file);
+    // NINEFOLD_APP_ANALYTICS=off makes the check fail (the back-end then stays off).
+    bool CheckDependencies() override;
+    void LogEvent(const std::string& name, const nlohmann::json& params) override;
+    void OnPause() override { spool.Flush(); }
+
+    JsonLinesSpool spool;
+};
+
+}  // namespace platform

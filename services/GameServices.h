@@ -1,0 +1,12 @@
+#pragma once
+// The real services of this subsystem, put into their slots before the scene is built, and the
+// analytics start-up the support library's start-up calls once the app-analytics service has
+// checked its dependencies.
+class GameServices {
+public:
+    // Analytics (BlockAnalytics), rating (RateController) and reminders (NotificationManager);
+    // the remote configuration in use is read through Services().remoteConfig.
+    static void Install();
+    // Consent from the stored answer, then the dispatcher with its back-ends.
+    static void StartAnalytics(bool appAnalyticsDependenciesOk);
+};

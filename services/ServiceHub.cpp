@@ -1,0 +1,6 @@
+#include "services/ServiceHub.h"
+
+ServiceHub& Services() {
+    static ServiceHub hub;
+    return hub;
+}

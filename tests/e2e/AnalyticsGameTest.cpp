@@ -1,0 +1,126 @@
+// The game's analytics as a player's run leaves them: the executable plays classic games
+// headless and the two services' files are compared with the events those games must send,
+// built from the scores the games ended with. Without a consent answer nothing is written.
+// The run has no session bus, so the reminders' start-up fails the same way everywhere.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class AnalyticsGameTest : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        std::string tmpl = (fs::path(::testing::TempDir()) / "analytics-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    // Plays `games` bot games on a store that holds `prefs`; the final scores, in order.
+    std::vector<int> Play(const std::string& prefs, int games) {
+        if (!prefs.empty()) std::ofstream(dir / "prefs.json") << prefs;
+        // No session bus: the reminders take their failure path on every machine.
+        const std::string cmd = "SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus '" NF_BINARY_DIR "/ninefold' --bot " + std::to_string(games) +
+                                " --seed 3 --data-dir '" + dir.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::ifstream in(dir / "out.txt");
+        std::vector<int> scores;
+        for (std::string line; std::getline(in, line);) {
+            int game = 0, frame = 0, score = 0;
+            if (std::sscanf(line.c_str(), "bot: game %d over at frame %d, score %d", &game, &frame, &score) == 3)
+                scores.push_back(score);
+        }
+        return scores;
+    }
+
+    std::vector<nlohmann::json> Lines(const char* file) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(dir / "analytics" / file);
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            EXPECT_FALSE(j.is_discarded()) << line;
+            if (!j.is_discarded()) out.push_back(j);
+        }
+        return out;
+    }
+};
+
+const char* Band(int score) {
+    if (score >= 1500) return "Score1500";
+    if (score >= 1000) return "Score1000";
+    if (score >= 551) return "Score550";
+    return nullptr;
+}
+
+TEST_F(AnalyticsGameTest, ClassicGamesLeaveTheirEventsInBothFiles) {
+    const std::vector<int> scores = Play(R"({"GDPRConfirm":"{\"firstShow\":false,\"agree\":true}"})", 3);
+    ASSERT_EQ(scores.size(), 3u);
+
+    // Each game: its start, and (reported by the result screen) its end; the last game's
+    // result screen is where the run stops.
+    // The start-up: reminders wanted, but no notification service (game-analytics only).
+    Strings ga{"Notification:NtfOn", "Notification:InitFailed"}, app;
+    auto both = [&](const std::string& name, const std::string& gaSuffix, const std::string& appParams) {
+        ga.push_back(name + gaSuffix);
+        app.push_back(name + " " + appParams);
+    };
+    for (size_t i = 0; i < scores.size(); ++i) {
+        both("Level_Start", "", "{}");
+        if (i == 0) both("first_game_start", "", "{}");
+        if (i + 1 == scores.size()) break;
+        const int s = scores[i];
+        both("Level_Complete", "=" + std::to_string(s), "{\"Level_Complete\":" + std::to_string(s) + ".0}");
+        if (const char* band = Band(s)) both(band, "", "{}");
+        if (i == 0) both("first_game_complete", "", "{}");
+        const int section = s / 100 * 100;
+        const std::string text = std::to_string(section) + "_" + std::to_string(section + 100);
+        ga.push_back("BestScore:" + text);
+        app.push_back("BestScore {\"BestScore\":\"" + text + "\"}");
+    }
+
+    Strings gotGa, gotApp;
+    for (const auto& j : Lines("ga.jsonl")) {
+        EXPECT_TRUE(j.contains("t"));
+        if (j["kind"] == "design") {
+            std::string s = j["id"].get<std::string>();
+            if (j.contains("value")) s += "=" + std::to_string(static_cast<int>(j["value"].get<double>()));
+            gotGa.push_back(s);
+        }
+    }
+    for (const auto& j : Lines("app.jsonl")) gotApp.push_back(j["name"].get<std::string>() + " " + j["params"].dump());
+    EXPECT_EQ(gotGa, ga);
+    EXPECT_EQ(gotApp, app);
+}
+
+TEST_F(AnalyticsGameTest, NothingIsWrittenWithoutAnAnswer) {
+    struct Case {
+        const char* prefs;
+    } cases[] = {{""}, {R"({"GDPRConfirm":"{\"firstShow\":false,\"agree\":false}"})"}};
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "analytics");
+        fs::remove(dir / "prefs.json");
+        ASSERT_EQ(Play(c.prefs, 1).size(), 1u);
+        EXPECT_TRUE(Lines("ga.jsonl").empty()) << c.prefs;
+        EXPECT_TRUE(Lines("app.jsonl").empty()) << c.prefs;
+    }
+}
+
+}  // namespace
