@@ -178,7 +178,8 @@ engine::Routine UITipHelp::LoopAnim(engine::Ref<GameObject> animRef) {
     if (!piece || !tween) co_return;
     // Replays until the player takes the piece (or the hint is put away).
     while (piece && !piece->canMove && animRef && animRef->activeSelf()) {
-        co_await engine::WaitWhile([tween] { return tween && tween->IsPlaying(); });
+        // Polled: a capturing lambda inside co_await is destroyed twice by this compiler.
+        while (tween && tween->IsPlaying()) co_await engine::NextFrame();
         co_await engine::WaitSeconds(kHintPause);
         if (!piece || piece->canMove || !animRef || !animRef->activeSelf() || !tween) break;
         tween->Play();

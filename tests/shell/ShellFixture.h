@@ -30,11 +30,14 @@
 #include "shell/UIGame.h"
 #include "shell/standin/StandInServices.h"
 #include "ui/UIHome.h"
+#include "ui/UITipHelp.h"
 #include "ui/UITrophyDisplay.h"
 
 inline UIControl* Control() { return UIControl::Existing(); }
 inline UIGame* Game() { return Control() ? Control()->uiGame.Get() : nullptr; }
 inline UIHome* Home() { return Control() ? Control()->uiHome.Get() : nullptr; }
+// The open guide, or null.
+inline UITipHelp* Guide() { return Control() ? Control()->GetUITipHelp() : nullptr; }
 inline GameLevelLogic* Round() { return Game() ? Game()->levelLogic.get() : nullptr; }
 
 class ShellFixture : public ::testing::Test {
