@@ -73,11 +73,12 @@ void BM_CheckFullFilled(benchmark::State& state) {
     BlockContainer* piece = nullptr;
     SetUpDragBoard(b, piece);
     piece->MatchingAtCell(*b.map, b.map->mapBlockList[4][3]);
+    size_t lists = 0;
     for (auto _ : state) {
-        b.map->CheckFullFilled(*piece);
-        benchmark::DoNotOptimize(b.map->canClearList.size());
+        lists = b.map->CheckFullFilled(piece->matchingMapBlocks).lists.size();
+        benchmark::DoNotOptimize(lists);
     }
-    if (b.map->canClearList.size() != 4) state.SkipWithError("expected a row and a column in halves");
+    if (lists != 4) state.SkipWithError("expected a row and a column in halves");
 }
 BENCHMARK(BM_CheckFullFilled);
 
@@ -91,8 +92,7 @@ void BM_DragStep(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         piece->MatchingAtCell(*b.map, spots[k ^= 1]);
-        b.map->CheckFullFilled(*piece);
-        benchmark::DoNotOptimize(b.map->canClearList.size());
+        benchmark::DoNotOptimize(b.map->CheckFullFilled(piece->matchingMapBlocks).lists.size());
     }
 }
 BENCHMARK(BM_DragStep);

@@ -110,7 +110,7 @@ void BM_RoundPlacement(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    if (round.map->GetClearCount() != 1) state.SkipWithError("the placement did not clear its row");
+    if (round.mode->LastClear().lines != 1) state.SkipWithError("the placement did not clear its row");
     state.SetItemsProcessed(n);
 }
 BENCHMARK(BM_RoundPlacement)->Unit(benchmark::kMicrosecond);

@@ -217,23 +217,25 @@ void BlockContainer::CheckCanPlaceInExtraArea() {
     canPlaceinExtraArea = slot->GetEmpty();
 }
 
-void BlockContainer::MatchingByFirstBlock(MainMap& mainMap) {
+bool BlockContainer::MatchingByFirstBlock(MainMap& mainMap) {
     if (firstBlock) firstBlock->MatchingByRay();
-    MatchingAtCell(mainMap, firstBlock ? firstBlock->matchingMapBlock() : nullptr);
+    return MatchingAtCell(mainMap, firstBlock ? firstBlock->matchingMapBlock() : nullptr);
 }
 
-void BlockContainer::MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor) {
+bool BlockContainer::MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor) {
     lastMap_ = &mainMap;
     isMatch = false;
+    std::vector<BlockMap*> covered;
     if (firstBlock) {
         firstBlock->SetMatchingMapBlock(underAnchor && !underAnchor->IsFilled() ? underAnchor : nullptr);
-        if (firstBlock->matchingMapBlock()) isMatch = mainMap.CheckContainerCanMatchedAll(*this);
+        if (firstBlock->matchingMapBlock()) isMatch = mainMap.CheckContainerCanMatchedAll(*this, &covered);
     }
     HideShadowImage();
-    if (!isMatch) return;
-    matchingMapBlocks = mainMap.tempMatchingBlocks;
+    if (!isMatch) return false;
+    matchingMapBlocks = std::move(covered);
     for (size_t i = 0; i < matchingMapBlocks.size() && i < blocks.size(); ++i)
         matchingMapBlocks[i]->ShowMatchShadowImage(blocks[i]->GetSprite());
+    return true;
 }
 
 void BlockContainer::HideShadowImage() {
@@ -251,10 +253,7 @@ void BlockContainer::RemoveShadowAndHighLight() {
         b->StopHighLight();
         b->SetMatchingMapBlock(nullptr);
     }
-    if (MainMap* map = lastMap_.Get(); map && hadShadow) {
-        map->StopHighLight();
-        map->canClearList.clear();
-    }
+    if (MainMap* map = lastMap_.Get(); map && hadShadow) map->StopHighLight();
 }
 
 void BlockContainer::Match() {

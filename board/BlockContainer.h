@@ -86,9 +86,12 @@ public:
     virtual void DragMove(engine::Vec2 inputPosition);
     virtual void CheckInMoving();
     void CheckCanPlaceInExtraArea();
-    virtual void MatchingByFirstBlock(MainMap& mainMap);
+    // The placement rule while dragged: finds the cells the piece would cover here, casts its
+    // shadow on them (matchingMapBlocks) and says whether it fits. A mode with its own rule
+    // (jigsaw pieces on their own cells) overrides it.
+    virtual bool MatchingByFirstBlock(MainMap& mainMap);
     // The same once the cell under the anchor square is known (none: no fit here).
-    void MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor);
+    bool MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor);
     void HideShadowImage();
     virtual void Match();
     virtual void GoBackOriginPosition(std::function<void()> cb = nullptr);

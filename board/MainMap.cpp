@@ -48,9 +48,7 @@ void MainMap::DestroyCells() {
         for (BlockMap* c : row) GameObject::Destroy(c->gameObject());
     mapBlockList.clear();
     sudokuList.clear();
-    canClearList.clear();
-    clearList.clear();
-    tempMatchingBlocks.clear();
+    lit_.clear();
 }
 
 void MainMap::CreateMap(int32_t size, bool withSudoku) {
@@ -135,7 +133,7 @@ BlockMap* MainMap::GetCell(int32_t row, int32_t column) const {
 
 // ---------------------------------------------------------------- clearing
 
-void MainMap::AppendHalves(const CellList& line, bool byColumn) {
+void MainMap::AppendHalves(const CellList& line, bool byColumn, CompletedLines& out) const {
     // The flag is where the shadow first meets the line; the clear runs outward from it.
     auto index = [byColumn](const BlockMap* c) { return byColumn ? c->location.rowIndex : c->location.cloumnIndex; };
     const BlockMap* flag = nullptr;
@@ -147,16 +145,16 @@ void MainMap::AppendHalves(const CellList& line, bool byColumn) {
     for (BlockMap* c : line) (index(c) <= f ? first : second).push_back(c);
     std::sort(first.begin(), first.end(), [&](const BlockMap* a, const BlockMap* b) { return index(a) > index(b); });
     std::sort(second.begin(), second.end(), [&](const BlockMap* a, const BlockMap* b) { return index(a) < index(b); });
-    canClearList.push_back(std::move(first));
-    canClearList.push_back(std::move(second));
+    out.lists.push_back(std::move(first));
+    out.lists.push_back(std::move(second));
 }
 
-void MainMap::CheckFullFilled(BlockContainer& container) {
+MainMap::CompletedLines MainMap::CheckFullFilled(const CellList& shadow) {
     StopHighLight();
-    canClearList.clear();
+    CompletedLines lines;
     int rows[16], cols[16];
     int nRows = 0, nCols = 0;
-    for (const BlockMap* cell : container.matchingMapBlocks) {
+    for (const BlockMap* cell : shadow) {
         const int r = cell->location.rowIndex, c = cell->location.cloumnIndex;
         if (std::find(rows, rows + nRows, r) == rows + nRows && nRows < 16) rows[nRows++] = r;
         if (std::find(cols, cols + nCols, c) == cols + nCols && nCols < 16) cols[nCols++] = c;
@@ -164,63 +162,63 @@ void MainMap::CheckFullFilled(BlockContainer& container) {
     for (int k = 0; k < nRows; ++k) {
         if (rows[k] < 0 || rows[k] >= int(mapBlockList.size())) continue;  // a shadow from another board
         const CellList& row = mapBlockList[rows[k]];
-        if (!AnyUnfilled(row)) AppendHalves(row, false);
+        if (!AnyUnfilled(row)) AppendHalves(row, false, lines);
     }
     for (int k = 0; k < nCols; ++k) {
         CellList col = GetEntireCloumnList(cols[k]);
-        if (!col.empty() && !AnyUnfilled(col)) AppendHalves(col, true);
+        if (!col.empty() && !AnyUnfilled(col)) AppendHalves(col, true, lines);
     }
-    sudokuClear = false;
-    if (hasSudoku) CheckFullFilledInSudoku();
+    if (hasSudoku) lines.squares = AppendFullSquares(lines.lists);
+    lit_ = lines.lists;
     ShowHighLight();
+    return lines;
 }
 
-void MainMap::CheckFullFilledInSudoku() {
+bool MainMap::AppendFullSquares(std::vector<CellList>& out) const {
+    bool any = false;
     for (const CellList& square : sudokuList) {
         if (AnyUnfilled(square)) continue;
-        canClearList.push_back(square);
-        sudokuClear = true;
+        out.push_back(square);
+        any = true;
     }
+    return any;
 }
 
 void MainMap::ShowHighLight() {
-    for (const CellList& list : canClearList)
+    for (const CellList& list : lit_)
         for (BlockMap* c : list)
             if (c->blockState == BlockState::filled) c->ShowHighLight();
 }
 
 void MainMap::StopHighLight() {
-    for (const CellList& list : canClearList)
+    for (const CellList& list : lit_)
         for (BlockMap* c : list) c->StopHighLight();
+    lit_.clear();
 }
 
-void MainMap::ClearBlocks() {
-    AddToFinalList();
-    canClear = false;
-    for (const CellList& l : clearList) canClear |= !l.empty();
-    if (canClear) DoClearBlockList();
-}
-
-void MainMap::AddToFinalList() {
+MainMap::Cleared MainMap::ClearBlocks(const CompletedLines& lines) {
+    // The lines light up as they go (the cells' clear animation resets the light).
+    lit_ = lines.lists;
     ShowHighLight();
-    clearList.clear();
-    clearCount = 0;
-    for (const CellList& list : canClearList) {
-        if (!list.empty()) clearCount += int32_t(list.size()) < maxRowCloumn ? 0.5f : 1.0f;
+    lit_.clear();
+    Cleared out;
+    out.squares = lines.squares;
+    float count = 0;
+    for (const CellList& list : lines.lists) {
+        if (!list.empty()) count += int32_t(list.size()) < maxRowCloumn ? 0.5f : 1.0f;
         CellList rest;
         rest.reserve(list.size());
         for (BlockMap* c : list) {
             bool claimed = false;
-            for (const CellList& done : clearList) claimed = claimed || Contains(done, c);
+            for (const CellList& done : out.lists) claimed = claimed || Contains(done, c);
             if (!claimed && !Contains(rest, c)) rest.push_back(c);
         }
-        clearList.push_back(std::move(rest));
+        out.lists.push_back(std::move(rest));
     }
-    canClearList.clear();
-}
-
-void MainMap::DoClearBlockList() {
-    for (const CellList& list : clearList) DoClearBlocksStep(list, sudokuClear);
+    out.lines = static_cast<int>(count);
+    if (!lines.empty())
+        for (const CellList& list : out.lists) DoClearBlocksStep(list, out.squares);
+    return out;
 }
 
 void MainMap::DoClearBlocksStep(const CellList& blockList, bool isSudokuClear) {
@@ -263,27 +261,29 @@ bool MainMap::IsClearAnimating() const {
     return s && s->IsActive();
 }
 
-int MainMap::CheckFullFilledGetClearCount() {
-    canClearList.clear();
+int MainMap::CheckFullFilledGetClearCount(std::vector<CellList>* out) const {
+    std::vector<CellList> lines;
     auto noEmpty = [](const CellList& l) {
         for (const BlockMap* c : l)
             if (c->clearCount == 0) return false;
         return true;
     };
     for (const CellList& row : mapBlockList)
-        if (noEmpty(row)) canClearList.push_back(row);
+        if (noEmpty(row)) lines.push_back(row);
     for (int32_t c = 0; c < maxRowCloumn; ++c) {
         CellList col = GetEntireCloumnList(c);
-        if (noEmpty(col)) canClearList.push_back(std::move(col));
+        if (noEmpty(col)) lines.push_back(std::move(col));
     }
-    if (hasSudoku) CheckFullFilledInSudoku();
-    return static_cast<int>(canClearList.size());
+    if (hasSudoku) AppendFullSquares(lines);
+    const int n = static_cast<int>(lines.size());
+    if (out) *out = std::move(lines);
+    return n;
 }
 
 // ---------------------------------------------------------------- placement queries
 
-bool MainMap::CheckContainerCanMatchedAll(BlockContainer& piece) {
-    tempMatchingBlocks.clear();
+bool MainMap::CheckContainerCanMatchedAll(BlockContainer& piece, CellList* covered) {
+    if (covered) covered->clear();
     if (!piece.firstBlock || !piece.firstBlock->matchingMapBlock()) return false;
     const Location anchor = piece.firstBlock->location;
     const Location under = piece.firstBlock->matchingMapBlock()->location;
@@ -293,7 +293,7 @@ bool MainMap::CheckContainerCanMatchedAll(BlockContainer& piece) {
         BlockMap* cell = GetCell(b->location.rowIndex + dr, b->location.cloumnIndex + dc);
         if (!cell || cell->blockState == BlockState::filled) return false;
         b->SetMatchingMapBlock(cell);
-        tempMatchingBlocks.push_back(cell);
+        if (covered) covered->push_back(cell);
     }
     return true;
 }
@@ -311,15 +311,14 @@ bool MainMap::CheckCanMatchByMatrix(const BlockMap* blockMap, const BlockMatrix&
     return true;
 }
 
-MainMap::CellList MainMap::GetCanMatchListByMatrix(const BlockMap* first, const BlockMatrix& matrix) const {
+MainMap::CellList MainMap::CellsUnder(int r0, int c0, const BlockMatrix& matrix, const char* query) const {
     CellList out;
-    if (!first) return out;
     for (int i = 0; i < matrix.rows(); ++i)
         for (int j = 0; j < matrix.columns(); ++j) {
             if (matrix(i, j) != 1) continue;
-            BlockMap* cell = GetCell(first->location.rowIndex + i, first->location.cloumnIndex + j);
+            BlockMap* cell = GetCell(r0 + i, c0 + j);  // bounds on every side, negatives too
             if (!cell) {
-                engine::Log::Error("Can't match by this firstBlock, plz check code logic in Func(CheckCanMatchByMatrix)");
+                engine::Log::Error(std::string("Can't match by this firstBlock, plz check code logic in Func(") + query + ")");
                 return {};
             }
             out.push_back(cell);
@@ -327,31 +326,20 @@ MainMap::CellList MainMap::GetCanMatchListByMatrix(const BlockMap* first, const 
     return out;
 }
 
+MainMap::CellList MainMap::GetCanMatchListByMatrix(const BlockMap* first, const BlockMatrix& matrix) const {
+    if (!first) return {};
+    return CellsUnder(first->location.rowIndex, first->location.cloumnIndex, matrix, "CheckCanMatchByMatrix");
+}
+
 MainMap::CellList MainMap::GetCanMatchListByContainerFirstBlock(const BlockMap* first, const BlockMatrix& matrix) const {
-    CellList out;
-    if (!first) return out;
-    int fr = -1, fc = -1;
-    for (int i = 0; i < matrix.rows() && fr < 0; ++i)
-        for (int j = 0; j < matrix.columns(); ++j)
-            if (matrix(i, j) == 1) {
-                fr = i;
-                fc = j;
-                break;
-            }
-    if (fr < 0) return out;
-    const int dr = first->location.rowIndex - fr, dc = first->location.cloumnIndex - fc;
+    if (!first) return {};
+    // The matrix's first 1 in row-major order lies on `first`.
     for (int i = 0; i < matrix.rows(); ++i)
-        for (int j = 0; j < matrix.columns(); ++j) {
-            if (matrix(i, j) != 1) continue;
-            BlockMap* cell = GetCell(i + dr, j + dc);  // bounds on every side, negatives too
-            if (!cell) {
-                engine::Log::Error(
-                    "Can't match by this firstBlock, plz check code logic in Func(GetCanMatchListByContainerFirstBlock)");
-                return {};
-            }
-            out.push_back(cell);
-        }
-    return out;
+        for (int j = 0; j < matrix.columns(); ++j)
+            if (matrix(i, j) == 1)
+                return CellsUnder(first->location.rowIndex - i, first->location.cloumnIndex - j, matrix,
+                                  "GetCanMatchListByContainerFirstBlock");
+    return {};
 }
 
 void MainMap::CheckContainerCanMatch(BlockContainer& container) {
@@ -420,15 +408,15 @@ bool MainMap::FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, 
     CellList placed = GetCanMatchListByMatrix(blockMap, matrix);
     if (placed.empty()) return false;
     for (BlockMap* c : placed) c->SetClearCount(1);
-    CheckFullFilledGetClearCount();
+    std::vector<CellList> complete;
+    CheckFullFilledGetClearCount(&complete);
     // Only lines that this shape completes count; lines complete beforehand are not its doing.
     std::vector<CellList> lines;
-    for (CellList& l : canClearList) {
+    for (CellList& l : complete) {
         bool touches = false;
         for (BlockMap* c : l) touches = touches || Contains(placed, c);
         if (touches) lines.push_back(std::move(l));
     }
-    canClearList.clear();
     if (int(lines.size()) < needClearCount) {
         for (BlockMap* c : placed) c->SetClearCount(0);
         return false;

@@ -29,18 +29,32 @@ public:
     std::vector<engine::Ref<engine::GameObject>> spawnLocations;
     engine::Ref<SaveBox> extraArea;
     int32_t maxRowCloumn = 0;
-    bool canClear = false;
-    bool sudokuClear = false;
     // Cells are children of mapTransform and live as long as the board.
     std::vector<CellList> mapBlockList;
     std::vector<CellList> sudokuList;
-    std::vector<CellList> canClearList;
-    std::vector<CellList> clearList;
-    CellList tempMatchingBlocks;
     engine::Ref<engine::Sequence> sequence;  // the last started clear animation
     bool hasSudoku = false;
     std::vector<std::vector<engine::Ref<engine::GameObject>>> mapBgGos;
-    float clearCount = 0;
+
+    // The lines a shadow would complete. Rows and columns come in two halves cut at the cell
+    // where the shadow first meets them, nearest first, so that the clear runs outward from
+    // the drop; a full 3 by 3 square is one list.
+    struct CompletedLines {
+        std::vector<CellList> lists;
+        bool squares = false;  // a square among them: its cells clear all at once
+        bool empty() const {
+            for (const CellList& l : lists)
+                if (!l.empty()) return false;
+            return true;
+        }
+    };
+    // What a drop cleared: the same lists with every cell in one list only, and the number
+    // of lines (two halves make one).
+    struct Cleared {
+        std::vector<CellList> lists;
+        int lines = 0;
+        bool squares = false;
+    };
 
     MainMap() = default;
     MainMap(const MainMap& o);
@@ -57,20 +71,24 @@ public:
     }
 
     // Clearing.
-    void CheckFullFilled(BlockContainer& container);
-    void CheckFullFilledInSudoku();
+    // The lines the shadow on `shadow` would complete; their filled cells light up (and the
+    // lines lit before go dark).
+    CompletedLines CheckFullFilled(const CellList& shadow);
     void ShowHighLight();
+    // The lines lit by the last CheckFullFilled go dark.
     void StopHighLight();
-    void ClearBlocks();
-    void AddToFinalList();
-    int GetClearCount() const { return static_cast<int>(clearCount); }
-    void DoClearBlockList();
+    // Clears `lines` in the model at once and starts their animation.
+    Cleared ClearBlocks(const CompletedLines& lines);
     void DoClearBlocksStep(const CellList& blockList, bool isSudokuClear);
-    int CheckFullFilledGetClearCount();
+    // Every complete row, column and square as it stands (the authoring tool's count);
+    // `lines` receives them.
+    int CheckFullFilledGetClearCount(std::vector<CellList>* lines = nullptr) const;
     bool IsClearAnimating() const;
 
     // Placement queries.
-    bool CheckContainerCanMatchedAll(BlockContainer& blockContainer);
+    // The fit at the finger, by anchor; `covered` receives the cells under the squares, in
+    // the piece's square order.
+    bool CheckContainerCanMatchedAll(BlockContainer& blockContainer, CellList* covered = nullptr);
     bool CheckCanMatchByMatrix(const BlockMap* blockMap, const BlockMatrix& matrix) const;
     CellList GetCanMatchListByMatrix(const BlockMap* matrixFirstBlock, const BlockMatrix& matrix) const;
     CellList GetCanMatchListByContainerFirstBlock(const BlockMap* firstBlock, const BlockMatrix& matrix) const;
@@ -94,7 +112,13 @@ public:
 private:
     void DestroyCells();
     void ShadeSquares();
-    void AppendHalves(const CellList& line, bool byColumn);
+    void AppendHalves(const CellList& line, bool byColumn, CompletedLines& out) const;
+    // Every full square appended to `out`; true when there was one.
+    bool AppendFullSquares(std::vector<CellList>& out) const;
+    // The cells under the 1s of `matrix` when its cell (0, 0) lies on board cell (r0, c0);
+    // none (and `query` named in the error) when one falls off the board.
+    CellList CellsUnder(int r0, int c0, const BlockMatrix& matrix, const char* query) const;
+    std::vector<CellList> lit_;  // lines lit by the last CheckFullFilled
     // Seeded from the run's random source, so --seed replays random placements too.
     std::mt19937 random_{static_cast<uint32_t>(engine::Random::engine()())};
     std::vector<engine::Ref<engine::Sequence>> running_;  // every clear still playing

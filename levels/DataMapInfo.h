@@ -41,9 +41,10 @@ struct DataMapInfo {
         v("mapMatrix", self.mapMatrix);
     }
 
-    // An older save wrote no grid (null): it reads as an empty board.
+    // An older save wrote no grid (null) but its board as mapData: the grid reads as empty and
+    // mapData fills the board. With neither, the board is lost and the record is refused.
     void OnAfterDeserialize() {
-        if (mapMatrix.empty()) mapMatrix = EmptyMatrix();
+        if (mapMatrix.empty() && mapData) mapMatrix = EmptyMatrix();
     }
 
     // A saved board must not rebuild an impossible tray or a board of another size.

@@ -22,8 +22,12 @@ struct DataLevelSudokuInfo {
     // A fresh game: state none, score 0, an empty board and no pieces.
     static DataLevelSudokuInfo Default() { return DataLevelSudokuInfo{}; }
 
-    // The state must be a known one and every cell's clear count 0 to 3, or the game could not
-    // be restored.
+    // Tray slots of the classic board.
+    static constexpr int kTraySlots = 3;
+    // The game could not be restored as it was saved unless: the state is a known one, the
+    // score is 0 to counter::kMax, every cell's clear count (in either board form) is 0 to 3,
+    // and the tray is one the board can hold: at most three pieces plus the held one, each
+    // tray piece in its own slot.
     bool Validate(std::string& why) const;
 
     bool operator==(const DataLevelSudokuInfo&) const = default;

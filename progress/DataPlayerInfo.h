@@ -1,5 +1,6 @@
 #pragma once
 // Play counts, best score, coins, trophy rank, monthly trophies and the last classic scores.
+#include <string>
 #include <vector>
 
 #include "services/OrderedMap.h"
@@ -24,6 +25,12 @@ struct DataPlayerInfo {
     // Appends to the history; a full history first drops its lowest score (even when the new
     // one is lower still).
     void AddScoreRecord(int score);
+
+    // Highest index into PlayerManager's trophy-rank thresholds.
+    static constexpr int kMaxTrophyRank = 8;
+    // On load: counters outside 0 to counter::kMax and a rank outside the thresholds take their
+    // defaults; history entries that are not scores are dropped, and only the last ten kept.
+    void ResetInsaneFields(std::vector<std::string>& problems);
 
     bool operator==(const DataPlayerInfo&) const = default;
 

@@ -1,5 +1,9 @@
 #pragma once
 // Best classic scores of the day, week, month and year that `logicDate` falls in.
+#include <string>
+#include <vector>
+
+#include "services/Counter.h"
 #include "services/DateTime.h"
 
 struct DataPlayerScoreRecord {
@@ -18,6 +22,13 @@ struct DataPlayerScoreRecord {
     bool RefreshRecord(const DateTime& date);
     // Raises each best to `score` when it is lower.
     void RaiseBests(int score);
+    // On load: a best outside 0 to counter::kMax takes its default.
+    void ResetInsaneFields(std::vector<std::string>& problems) {
+        counter::Keep("bestScoreToday", bestScoreToday, 0, problems);
+        counter::Keep("bestScoreThisWeek", bestScoreThisWeek, 0, problems);
+        counter::Keep("bestScoreThisMonth", bestScoreThisMonth, 0, problems);
+        counter::Keep("bestScoreThisYear", bestScoreThisYear, 0, problems);
+    }
 
     // Sunday of the week that holds the day.
     static DateTime WeekStart(const DateTime& day);

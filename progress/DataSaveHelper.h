@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "progress/PrefsRecordText.h"
@@ -26,14 +27,26 @@ public:
     // The record under the key; nullopt when there is none. A text that is not this record is
     // kept aside (see PrefsRecordText) and also gives nullopt, so the caller's defaults may
     // replace it safely.
+    //
+    // A record that checks itself as a whole (Validate, like the saved game) is refused whole.
+    // Any other is read member by member: a bad member takes its default, the others keep
+    // their values, and the text is kept aside all the same.
     template <record_json::Record T>
     static std::optional<T> Load(std::string_view name) {
         auto text = PrefsRecordText::Read(name);
         if (!text) return std::nullopt;
-        std::string why;
-        auto record = record_json::FromText<record_json::Form::A, T>(*text, why);
-        if (!record) PrefsRecordText::KeepAside(name, *text, why);
-        return record;
+        if constexpr (record_json::HasValidate<T>) {
+            std::string why;
+            auto record = record_json::FromText<record_json::Form::A, T>(*text, why);
+            if (!record) PrefsRecordText::KeepAside(name, *text, why);
+            return record;
+        } else {
+            std::vector<std::string> problems;
+            auto record = record_json::FromTextFieldwise<record_json::Form::A, T>(*text, problems);
+            if (!record) PrefsRecordText::KeepAside(name, *text, problems.empty() ? "" : problems.front());
+            else if (!problems.empty()) PrefsRecordText::KeepAsideFields(name, *text, problems);
+            return record;
+        }
     }
 
     // True when the key holds a non-empty text.

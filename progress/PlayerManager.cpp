@@ -1,12 +1,14 @@
 #include "progress/PlayerManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 
 #include "platform/engine/Log.h"
 #include "progress/DataConfig.h"
 #include "progress/DataSaveHelper.h"
+#include "services/Counter.h"
 #include "services/TimerUtils.h"
 
 namespace {
@@ -236,7 +238,7 @@ bool PlayerManager::SaveScore(int score) {
 }
 
 void PlayerManager::SavePlayerBestScore(int score) {
-    playerInfo.bestScoreEver = score;
+    playerInfo.bestScoreEver = counter::Clamp(score);
     SavePlayerInfo();
 }
 
@@ -272,7 +274,7 @@ std::optional<DataLevelSudokuInfo> PlayerManager::LoadHistroySudokuLevel() const
 
 void PlayerManager::SaveSudokuLevelProgress(GameState gameState, int score, DataMapInfo mapInfo) {
     sudokuLevelInfo.gameState = gameState;
-    sudokuLevelInfo.score = score;
+    sudokuLevelInfo.score = counter::Clamp(score);
     sudokuLevelInfo.mapInfo = std::move(mapInfo);
     SaveSudokuLevelInfo();
 }
@@ -288,25 +290,25 @@ void PlayerManager::BrokeNewRecord() {
 }
 
 void PlayerManager::AddSudokuLevelPlayTimes() {
-    playerInfo.startTimes += 1;
+    playerInfo.startTimes = counter::Add(playerInfo.startTimes, 1);
     SavePlayerInfo();
 }
 
 void PlayerManager::AddUpDailyFinishTimes() {
     RefreshDay();
-    dailyTaskInfo.sudokuFinishTimes += 1;
+    dailyTaskInfo.sudokuFinishTimes = counter::Add(dailyTaskInfo.sudokuFinishTimes, 1);
     SaveDailyTaskInfo();
 }
 
 // ---------------------------------------------------------------- coins and props
 
 void PlayerManager::AddPlayerCoins(int count) {
-    playerInfo.coins += count;
+    playerInfo.coins = counter::Add(playerInfo.coins, count);
     SavePlayerInfo();
 }
 
 void PlayerManager::UsePlayerCoins(int count) {
-    playerInfo.coins = std::max(0, playerInfo.coins - count);
+    playerInfo.coins = counter::Add(playerInfo.coins, count == INT_MIN ? INT_MAX : -count);
     SavePlayerInfo();
 }
 
@@ -324,8 +326,14 @@ int PlayerManager::GetProp(int type) const {
     return 0;
 }
 
+void PlayerManager::AddProp(int type, int count) { SetProp(type, counter::Add(GetProp(type), count)); }
+
+void PlayerManager::UseProp(int type, int count) {
+    SetProp(type, counter::Add(GetProp(type), count == INT_MIN ? INT_MAX : -count));
+}
+
 void PlayerManager::SetProp(int type, int count) {
-    count = std::max(0, count);
+    count = counter::Clamp(count);
     if (type == kPropRotate)
         playerProps.rotate = count;
     else if (type == kPropRefresh)
@@ -350,17 +358,18 @@ void PlayerManager::AddReward(const DataReward& reward, bool save) {
 
 void PlayerManager::AddUpTotoalScore(int score, int maxPhase) {
     if (playerRewardInfo.currentPhase >= maxPhase) return;
-    playerRewardInfo.scoreInTotal += score;
+    playerRewardInfo.scoreInTotal = counter::Add(playerRewardInfo.scoreInTotal, score);
     SavePlayerRewardInfo();
 }
 
 void PlayerManager::AddUpTargetScore(int score) {
-    playerRewardInfo.targetScore += score;
+    playerRewardInfo.targetScore = counter::Add(playerRewardInfo.targetScore, score);
     SavePlayerRewardInfo();
 }
 
 void PlayerManager::MinusTargetScore(int score) {
-    playerRewardInfo.targetScore = std::max(0, playerRewardInfo.targetScore - score);
+    playerRewardInfo.targetScore =
+        counter::Add(playerRewardInfo.targetScore, score == INT_MIN ? INT_MAX : -score);
     SavePlayerRewardInfo();
 }
 
@@ -413,7 +422,7 @@ void PlayerManager::CompleteDailyLevel(int yearKey, int monthKey, int dayKey, in
         list.push_back(added);
         entry = &list.back();
     }
-    entry->finishTimes += 1;
+    entry->finishTimes = counter::Add(entry->finishTimes, 1);
     engine::Log::Info("Completed " + std::to_string(monthKey) + "-" + std::to_string(dayKey) +
                       "DailyChallenge, mode:" + std::to_string(modeId) + " levelIndex:" + std::to_string(levelIndex) +
                       " finfishTimes:" + std::to_string(entry->finishTimes));

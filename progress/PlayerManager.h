@@ -102,8 +102,9 @@ public:
     int GetProp(int type) const;
     bool CanUseProp(int type, int use) const { return GetProp(type) >= use; }
     void SetProp(int type, int count);
-    void AddProp(int type, int count) { SetProp(type, GetProp(type) + count); }
-    void UseProp(int type, int count) { SetProp(type, GetProp(type) - count); }
+    // Stocks and coins are held to 0 to counter::kMax, whatever is added or taken.
+    void AddProp(int type, int count);
+    void UseProp(int type, int count);
     void AddReward(const DataReward& reward, bool save);
 
     // --- phase rewards

@@ -29,9 +29,12 @@ void PrefsRecordText::Write(std::string_view key, std::string_view text) {
     prefs.FlushSoon();
 }
 
-std::string PrefsRecordText::KeepAside(std::string_view key, const std::string& text, std::string_view why) {
+namespace {
+
+// Stores `text` under a new backup key of `key` (or finds it already there) and answers that key.
+std::string Backup(std::string_view key, const std::string& text) {
     auto& prefs = engine::Prefs();
-    const std::string prefix = BackupPrefix(key);
+    const std::string prefix = PrefsRecordText::BackupPrefix(key);
     std::string backup;
     // The same text read again (another start before the record was rewritten) is kept once.
     for (const auto& existing : prefs.Keys()) {
@@ -50,7 +53,24 @@ std::string PrefsRecordText::KeepAside(std::string_view key, const std::string& 
         prefs.SetString(backup, text);
         prefs.Flush();
     }
+    return backup;
+}
+
+}  // namespace
+
+std::string PrefsRecordText::KeepAside(std::string_view key, const std::string& text, std::string_view why) {
+    const std::string backup = Backup(key, text);
     engine::Log::Error("Saved record \"" + std::string(key) + "\" is unreadable (" + std::string(why) +
                        "); its text is kept under \"" + backup + "\" and the record starts from its defaults");
+    return backup;
+}
+
+std::string PrefsRecordText::KeepAsideFields(std::string_view key, const std::string& text,
+                                             const std::vector<std::string>& problems) {
+    const std::string backup = Backup(key, text);
+    std::string why;
+    for (const auto& p : problems) why += (why.empty() ? "" : "; ") + p;
+    engine::Log::Error("Saved record \"" + std::string(key) + "\" has bad members (" + why + "); its text is kept under \"" +
+                       backup + "\", those members take their defaults and the others keep their values");
     return backup;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class PrefsRecordText {
 public:
@@ -16,6 +17,10 @@ public:
     // Keeps `text` under a new key "<key>.unreadable.<yyyyMMdd-HHmmss>[-n]" (or finds it already
     // kept there), logs the error with `why`, and answers the backup key.
     static std::string KeepAside(std::string_view key, const std::string& text, std::string_view why);
+    // The same for a record read member by member: only the members named in `problems` take
+    // their defaults, and the log says so.
+    static std::string KeepAsideFields(std::string_view key, const std::string& text,
+                                       const std::vector<std::string>& problems);
     // The prefix of every backup key of `key`.
     static std::string BackupPrefix(std::string_view key) { return std::string(key) + ".unreadable."; }
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "progress/PrefsRecordText.h"
 #include "services/RecordJson.h"
@@ -37,9 +38,18 @@ public:
     static std::optional<T> LoadFromJson(std::string_view name) {
         auto text = PrefsRecordText::Read(name);
         if (!text) return std::nullopt;
-        std::string why;
-        auto record = record_json::FromText<record_json::Form::B, T>(*text, why);
-        if (!record) PrefsRecordText::KeepAside(name, *text, why);
-        return record;
+        if constexpr (record_json::HasValidate<T>) {
+            std::string why;
+            auto record = record_json::FromText<record_json::Form::B, T>(*text, why);
+            if (!record) PrefsRecordText::KeepAside(name, *text, why);
+            return record;
+        } else {
+            // Member by member, as the game's own records are read.
+            std::vector<std::string> problems;
+            auto record = record_json::FromTextFieldwise<record_json::Form::B, T>(*text, problems);
+            if (!record) PrefsRecordText::KeepAside(name, *text, problems.empty() ? "" : problems.front());
+            else if (!problems.empty()) PrefsRecordText::KeepAsideFields(name, *text, problems);
+            return record;
+        }
     }
 };

@@ -18,6 +18,11 @@ void BlockContainerManager::KillSequence() {
     sequence.Reset();
 }
 
+void BlockContainerManager::FinishRefresh() {
+    if (engine::Sequence* s = sequence.Get(); s && s->IsActive()) s->Complete();
+    sequence.Reset();
+}
+
 bool BlockContainerManager::IsRefreshing() const {
     engine::Sequence* s = sequence.Get();
     return s && s->IsActive();

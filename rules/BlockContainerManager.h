@@ -53,6 +53,8 @@ public:
                         SaveBox* extraArea, int fallbackPlan = 1);
     // Stops the refresh animation without running its remaining steps.
     void KillSequence();
+    // Runs what is left of a refresh at once: the new tray is dealt now.
+    void FinishRefresh();
 
     // Told about every piece a refresh is about to recycle, before anything moves, so
     // that a touch on it can be ended cleanly.

@@ -24,6 +24,7 @@ constexpr int kPropCost = 100;
 }  // namespace
 
 GameLevelLogic::GameLevelLogic() = default;
+GameLevelLogic::GameLevelLogic(const RoundConnections& connections) : links_(connections) {}
 
 GameLevelLogic::~GameLevelLogic() { StopRoundWork(); }
 
@@ -126,6 +127,17 @@ size_t GameLevelLogic::RunningSequenceCount() const {
 
 bool GameLevelLogic::GetOverState() { return gameState == GameState::complete; }
 
+// ------------------------------------------------------------------ the game screen's hooks
+
+void GameLevelLogic::StartRound(bool continueSaved) {
+    if (continueSaved) LoadGame();
+    else NewGame();
+}
+
+void GameLevelLogic::SetUpScreen() { UpdateProgressText(links_.progressText); }
+
+void GameLevelLogic::InPlayCheck() { UpdateProgressText(links_.progressText); }
+
 void GameLevelLogic::UpdateProgressText(engine::Text* textUI) { UpdateProgressText(textUI, progressCount_); }
 
 void GameLevelLogic::UpdateProgressText(engine::Text* textUI, int num) {
@@ -200,7 +212,7 @@ void GameLevelLogic::OnPointerDown(engine::PointerEventData& e) {
         return;
     }
     piece->canMove = true;
-    piece->ClickScale(gameMode == GameMode::Classic);
+    piece->ClickScale(EnlargesPickedPiece());
     piece->DragMove(e.position);
 }
 
@@ -211,7 +223,7 @@ void GameLevelLogic::OnDrag(engine::PointerEventData& e) {
         piece->UpdateTouchPos(e.position, false);
         piece->CheckIsMoveOrRotate();
         if (piece->canMove) {
-            piece->ClickScale(gameMode == GameMode::Classic);
+            piece->ClickScale(EnlargesPickedPiece());
             piece->ShowRotationIcon(false);
         }
     }
@@ -267,10 +279,8 @@ void GameLevelLogic::CancelTouch(BlockContainer* piece) {
     if (!piece) return;
     ContainerLightControl(false);
     piece->StopShowTipMatchImage();
-    if (MainMap* map = mainMap.Get()) {
-        map->StopHighLight();
-        map->canClearList.clear();
-    }
+    if (MainMap* map = mainMap.Get()) map->StopHighLight();
+    dragLines_ = {};
     piece->HideShadowImage();
     piece->SetScale(false, true);
     piece->ResetMovingState();
@@ -283,7 +293,7 @@ void GameLevelLogic::MatchLogic() {
     BlockContainer* piece = movingContainer.Get();
     MainMap* map = mainMap.Get();
     if (!piece || !map) return;
-    map->CheckFullFilled(*piece);
+    dragLines_ = map->CheckFullFilled(piece->matchingMapBlocks);
     ContainerLightControl(true);
 }
 
@@ -300,7 +310,7 @@ bool GameLevelLogic::IsContainerCanClear() {
     BlockContainer* piece = movingContainer.Get();
     MainMap* map = mainMap.Get();
     if (!piece || !map) return false;
-    for (const MainMap::CellList& list : map->canClearList)
+    for (const MainMap::CellList& list : dragLines_.lists)
         for (Block* b : piece->blocks) {
             BlockMap* cell = b->matchingMapBlock();
             if (cell && std::find(list.begin(), list.end(), cell) != list.end()) containerHighLightList.push_back(b);
@@ -326,12 +336,13 @@ void GameLevelLogic::AfterMatchLogic() {
 }
 
 void GameLevelLogic::DoClearBlocks() {
-    if (MainMap* map = mainMap.Get()) map->ClearBlocks();
+    lastClear_ = {};
+    if (MainMap* map = mainMap.Get()) lastClear_ = map->ClearBlocks(dragLines_);
+    dragLines_ = {};
 }
 
 void GameLevelLogic::PlayClearAudioCilpByType() {
-    MainMap* map = mainMap.Get();
-    const int c = map ? map->GetClearCount() : 0;
+    const int c = lastClear_.lines;
     RoundSounds& sounds = RoundSounds::Get();
     if (c > 1) {
         sounds.PlayInCombo();
@@ -342,9 +353,8 @@ void GameLevelLogic::PlayClearAudioCilpByType() {
 }
 
 void GameLevelLogic::GetScoreNPlayAnim() {
-    MainMap* map = mainMap.Get();
     if (!gameScore) gameScore = std::make_unique<GameScore>(0);
-    const int c = map ? map->GetClearCount() : 0;
+    const int c = lastClear_.lines;
     int points = 0;
     if (c <= 0) {
         BlockContainer* piece = movingContainer.Get();
@@ -352,20 +362,17 @@ void GameLevelLogic::GetScoreNPlayAnim() {
     } else {
         points = gameScore->GetScoreCanClear(c, strikeTimes > 0);
     }
-    if (gameMode == GameMode::Classic) {
-        PlayerManager::Instance().AddUpTotoalScore(points, 5);
-        PlayerManager::Instance().AddUpTargetScore(points);
-    }
+    OnPlacementScored(points);
     if (c <= 0) return;
 
-    // Where and which number to show is decided now: by the time the effect plays the
-    // board's clear lists are gone and the strike may have moved on.
+    // Which number to show is decided now: by the time the effect plays the strike may have
+    // moved on.
     const bool strike = strikeTimes > 0;
     engine::Vec3 position{0, 0, 0};
-    if (c == 1 && map) {
-        for (const MainMap::CellList& list : map->clearList) {
+    if (c == 1) {
+        for (const MainMap::CellList& list : lastClear_.lists) {
             if (list.empty()) continue;
-            BlockMap* cell = map->sudokuClear && list.size() > 4 ? list[4] : list[0];
+            BlockMap* cell = lastClear_.squares && list.size() > 4 ? list[4] : list[0];
             position = cell->transform().position();
             break;
         }
@@ -407,7 +414,6 @@ void GameLevelLogic::NextRound() {
         if (enableRotation) SetRotationOn(true, nullptr);
     }
     FitTestAndCheck();
-    if (MainMap* map = mainMap.Get()) map->clearList.clear();
 }
 
 bool GameLevelLogic::CheckIsNoSpace(std::vector<BlockContainer*>& list) {
@@ -469,7 +475,7 @@ void GameLevelLogic::SetRotationOn(bool isOn, Callback) {
 }
 
 void GameLevelLogic::UseProp(BlockContainer* container) {
-    if (!container || !container->CheckShapeChanged() || gameMode == GameMode::Tutorial) return;
+    if (!container || !container->CheckShapeChanged() || !ChargesRotation()) return;
     PlayerManager& pm = PlayerManager::Instance();
     if (pm.CanUseProp(kPropRotate, 1)) pm.UseProp(kPropRotate, 1);
     else pm.UsePlayerCoins(kPropCost);

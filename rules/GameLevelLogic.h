@@ -14,15 +14,16 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/Sequence.h"
 #include "platform/engine/ui/PointerEventData.h"
+#include "board/MainMap.h"
 #include "rules/BlockContainerManager.h"
 #include "rules/GameMode.h"
 #include "rules/GameScore.h"
 #include "rules/GameState.h"
 #include "rules/MulticastCallback.h"
+#include "rules/RoundConnections.h"
 
 class Block;
 class BlockContainer;
-class MainMap;
 class SaveBox;
 namespace engine {
 class Text;
@@ -55,6 +56,7 @@ public:
     Callback afterMatchGameCB;
 
     GameLevelLogic();
+    explicit GameLevelLogic(const RoundConnections& connections);
     ~GameLevelLogic() override;
     GameLevelLogic(const GameLevelLogic&) = delete;
     GameLevelLogic& operator=(const GameLevelLogic&) = delete;
@@ -96,6 +98,46 @@ public:
     virtual bool CanSpawnNewContainers(std::vector<BlockContainer*>& containerList);
     virtual bool CheckIsNoSpace(std::vector<BlockContainer*>& containerList);
     virtual void NextRound();
+
+    // --- what the game screen asks of the mode (the screen itself knows no mode)
+    // When the screen runs its in-play and game-over checks.
+    enum class CheckTime { EveryFrame, AfterPlacement };
+    // Starts the round; `continueSaved` asks for the saved one where the mode keeps one.
+    virtual void StartRound(bool continueSaved);
+    // The labels, best score and bars of the mode, once the round has started.
+    virtual void SetUpScreen();
+    virtual CheckTime InPlayCheckTime() const { return CheckTime::EveryFrame; }
+    virtual CheckTime GameOverCheckTime() const { return CheckTime::EveryFrame; }
+    // The screen's in-play check: by default the progress number follows progressCount.
+    virtual void InPlayCheck();
+    // The shown score starts counting up / has reached `target`.
+    virtual void OnCountUpStarted() {}
+    virtual void OnCountUpEnded(int target) {}
+    // Effects the ending waits for; while true, the game-over check waits.
+    virtual bool HoldsBackEnding() { return false; }
+    // Whether the pause button still acts once the round is over.
+    virtual bool CanPauseWhenOver() { return false; }
+    // The player leaves the round / the app goes to the background.
+    virtual void SaveOnLeave() {}
+    virtual void SaveOnBackground() {}
+    // The second chance the result screen offers; false when the mode has none.
+    virtual bool Revive() { return false; }
+    // The round has prop buttons (rotate, refresh).
+    virtual bool UsesProps() const { return false; }
+    // The player left the result screen: the finished game is reported.
+    virtual void ReportFinished() {}
+    // The mode's hint, paid for by a rewarded video.
+    virtual void Tip() {}
+    // After the screen forwarded a press or a release.
+    virtual void AfterPointerEvent() {}
+
+    // --- the mode's part in the shared steps
+    // A picked-up piece grows to the larger size.
+    virtual bool EnlargesPickedPiece() const { return false; }
+    // Where a placement's points go beyond the round's own score.
+    virtual void OnPlacementScored(int points) {}
+    // Whether turning a piece in rotation mode costs a prop or coins.
+    virtual bool ChargesRotation() const { return true; }
     bool AfterRotateCanPlace(const std::vector<BlockContainer*>& containerList);
     void DoClearBlocks();
     void PlayClearAudioCilpByType();
@@ -131,7 +173,17 @@ public:
     // Timed sequences the round started and that have not ended yet.
     size_t RunningSequenceCount() const;
 
+    const RoundConnections& Connections() const { return links_; }
+    // The lines the piece under the finger would complete where it is now.
+    const MainMap::CompletedLines& DragLines() const { return dragLines_; }
+    // What the last placement cleared (valid from its clear to the next placement).
+    const MainMap::Cleared& LastClear() const { return lastClear_; }
+
 protected:
+    RoundConnections links_;
+    MainMap::CompletedLines dragLines_;
+    MainMap::Cleared lastClear_;
+
     // Links a sequence to this round, so that it dies with it.
     engine::Sequence& TrackSequence(engine::Sequence& s);
     // Ends the current touch on `piece` without placing it: shadow, hints and lit squares

@@ -17,12 +17,16 @@
 #include "rules/BlockContainerSpawnManager.h"
 #include "rules/GameSudokuScreens.h"
 #include "rules/RoundEffects.h"
+#include "rules/RoundScreen.h"
 #include "ui/AnimationController.h"
 #include "ui/AudioManager.h"
 #include "ui/UISpritePool.h"
 #include "services/ServiceHub.h"
 
-GameSudoku::GameSudoku(MainMap* map, engine::Animator* anim) : animator(anim) { InitMainMapData(map); }
+GameSudoku::GameSudoku(const RoundConnections& connections)
+    : GameLevelLogic(connections), animator(connections.animator) {
+    InitMainMapData(connections.board);
+}
 
 GameSudoku::~GameSudoku() { UnregisterTray(); }
 
@@ -133,6 +137,8 @@ void GameSudoku::SaveGame() {
     }
     // A resumed game before its first move is still the game that was left: stored as
     // `start` it would no longer be offered for continuing.
+    // The refresh prop is paid at the press: the tray it deals goes into the same save.
+    if (containerManager && containerManager->IsRefreshing()) containerManager->FinishRefresh();
     GameState stored = gameState;
     if (stored == GameState::start && resumed_) stored = GameState::playing;
     RegisterTray();
@@ -176,7 +182,7 @@ engine::Routine GameSudoku::DoInGameOver() {
     }
 }
 
-void GameSudoku::Revive() {
+bool GameSudoku::Revive() {
     gameState = GameState::playing;
     endingStarted_ = false;
     ClearBlocksRandomlyReward();
@@ -185,6 +191,7 @@ void GameSudoku::Revive() {
     PlayerManager::Instance().HasRevived();
     SaveGame();
     StartRoundRoutine(AfterReviveClear());
+    return true;
 }
 
 engine::Routine GameSudoku::AfterReviveClear() {
@@ -201,6 +208,65 @@ void GameSudoku::FinishClassicLevel() {
     analytics.LogBestScoreRecord(gameScore ? gameScore->GetSetionMinScore() : 0);
 }
 
+// ------------------------------------------------------------------ on the game screen
+
+void GameSudoku::SetUpScreen() {
+    if (engine::GameObject* tag = links_.bestScoreTag) tag->SetActive(hasNewRecord);
+    UpdateBestScoreText(links_.bestScoreText, PlayerManager::Instance().GetPlayerBestScore());
+    UpdateProgressBar(links_.progressBar, links_.progressBarWidth, true);
+}
+
+void GameSudoku::InPlayCheck() {
+    RoundScreen* screen = links_.screen;
+    if (screen) screen->CountUpScore();
+    if (GetPuase() || !screen || !screen->CanCheck()) return;
+    const bool gift = CanGetPhaseReward();
+    if (gift) {
+        PlayGetRewardAnim(links_.rewardIcon, links_.rewardCount);
+        UpdateProgressBar(links_.progressBar, links_.progressBarWidth, false);
+        screen->RefreshProps();
+    }
+    const bool best = IsBreakedRecord();
+    if (best) {
+        if (RoundEffects::Get().IsAnimsInPlaying()) {
+            // One new-best moment: a later best replaces the pending one.
+            if (engine::RoutineScheduler* sched = engine::RoutineScheduler::Current(); sched && newBestRoutine_)
+                sched->Stop(newBestRoutine_);
+            newBestRoutine_ = StartRoundRoutine(NewBestLater());
+        } else {
+            ShowNewBest();
+        }
+    }
+    screen->SetCanCheck(gift || best);
+}
+
+engine::Routine GameSudoku::NewBestLater() {
+    co_await engine::WaitSeconds(kNewBestDelay);
+    newBestRoutine_ = 0;
+    ShowNewBest();
+}
+
+void GameSudoku::ShowNewBest() {
+    PlayNewBestAnim(links_.effectParent);
+    if (engine::GameObject* tag = links_.bestScoreTag) tag->SetActive(true);
+    UpdateBestScoreText(links_.bestScoreText, PlayerManager::Instance().GetPlayerBestScore());
+}
+
+void GameSudoku::OnCountUpStarted() { UpdateProgressBar(links_.progressBar, links_.progressBarWidth, false); }
+
+void GameSudoku::OnCountUpEnded(int target) {
+    if (hasNewRecord) UpdateBestScoreText(links_.bestScoreText, target);
+}
+
+void GameSudoku::SaveOnLeave() {
+    if (gameState == GameState::playing || (gameState == GameState::start && resumed_)) SaveGame();
+}
+
+void GameSudoku::OnPlacementScored(int points) {
+    PlayerManager::Instance().AddUpTotoalScore(points, 5);
+    PlayerManager::Instance().AddUpTargetScore(points);
+}
+
 // ------------------------------------------------------------------ phase rewards and new best
 
 bool GameSudoku::CanGetPhaseReward() {
@@ -215,7 +281,9 @@ bool GameSudoku::PlayGetRewardAnim(engine::Image* imgaeUI, engine::Text* textUI)
     if (imgaeUI) {
         if (std::optional<std::string> icon = gift->icon()) {
             imgaeUI->sprite = UISpritePool::Instance().GetSpriteByName(*icon);
-            if (imgaeUI->sprite) imgaeUI->SetNativeSize();
+            // The icon keeps the size of its place in the layout: at its natural size it would
+            // cover the prop counts beside the gift box.
+            if (imgaeUI->sprite) imgaeUI->preserveAspect = true;
             else engine::Log::Warning("GameSudoku: no sprite \"" + *icon + "\" for the gift");
         }
     }

@@ -29,7 +29,9 @@ public:
     bool hasNewRecord = false;
     engine::Ref<engine::Animator> animator;
 
-    GameSudoku(MainMap* mainMap, engine::Animator* animator);
+    static constexpr float kNewBestDelay = 0.5f;
+
+    explicit GameSudoku(const RoundConnections& connections);
     ~GameSudoku() override;
 
     // True once the round is over, until its ending starts.
@@ -43,11 +45,31 @@ public:
     using GameLevelLogic::LoadGame;
     void QuitGame() override;
 
+    // --- on the game screen
+    // The new-best tag, the best score and the gift bar at once.
+    void SetUpScreen() override;
+    // The count-up, then (between count-ups, unpaused) the phase gift and the new best.
+    void InPlayCheck() override;
+    void OnCountUpStarted() override;
+    void OnCountUpEnded(int target) override;
+    // The ending waits for the effects and the gift animation; so does the pause button.
+    bool HoldsBackEnding() override { return IsAnimsInPlaying(); }
+    bool CanPauseWhenOver() override { return !IsAnimsInPlaying(); }
+    // Leaving saves a game in play, a resumed one too before its first move.
+    void SaveOnLeave() override;
+    // The background saves whatever the state.
+    void SaveOnBackground() override { SaveGame(); }
+    bool UsesProps() const override { return true; }
+    bool EnlargesPickedPiece() const override { return true; }
+    // Classic points also count towards the phase gifts and the player's total.
+    void OnPlacementScored(int points) override;
+
     // Writes the round into the saved game at once.
     void SaveGame();
     // The second chance after the end: a band of rows cleared, the game playing again.
-    void Revive();
+    bool Revive() override;
     void FinishClassicLevel();
+    void ReportFinished() override { FinishClassicLevel(); }
 
     bool CanGetPhaseReward();
     // Hands out the gift the target score has earned and shows it. A phase with nothing to
@@ -70,6 +92,8 @@ private:
     void RegisterTray();
     void UnregisterTray();
     engine::Routine AfterReviveClear();
+    engine::Routine NewBestLater();
+    void ShowNewBest();
 
     // The ending runs once per end of game. The stored state cannot guard it: a save while
     // the last effects play (the game sent to the background) already stores `complete`.
@@ -78,4 +102,5 @@ private:
     bool resumed_ = false;
     // The new best of this game has been announced (its effect may follow a little later).
     bool newBestAnnounced_ = false;
+    engine::RoutineId newBestRoutine_ = 0;
 };

@@ -2,11 +2,15 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/PrefsStore.h"
 #include "platform/services/AnalyticsServices.h"
+#include "platform/services/DesktopGamesPlatform.h"
 #include "services/AnalyticsManager.h"
 #include "services/BlockAnalytics.h"
 #include "services/DataGDPRConfirm.h"
 #include "services/MainThreadQueue.h"
+#include "services/PlayGameServicesHelper.h"
+#include "services/TimerUtils.h"
 #include "services/NotificationManager.h"
 #include "services/RateController.h"
 #include "services/ServiceHub.h"
@@ -24,13 +28,26 @@ engine::Routine DrainEveryFrame() {
 
 }  // namespace
 
+void GameServices::EnsureDrain() {
+    static engine::App* draining = nullptr;
+    engine::App* app = engine::App::Current();
+    if (!app || app == draining) return;
+    draining = app;
+    app->routines().Start(DrainEveryFrame());
+}
+
 void GameServices::Install() {
     MainThreadQueue::MarkMainThread();
+    EnsureDrain();
+    platform::SetGames(std::make_unique<platform::DesktopGamesPlatform>(
+        engine::DefaultDataDir() / "leaderboard.json", [](std::function<void()> fn) { MainThreadQueue::Post(std::move(fn)); },
+        [] { return TimerUtils::GetTimeStamp(); }));
     ServiceHub& hub = Services();
     hub.analytics.Install(&BlockAnalytics::Instance());
     RateController::Instance().config = []() -> RemoteConfig& { return Services().remoteConfig.Get(); };
     hub.rating.Install(&RateController::Instance());
     hub.notifications.Install(&NotificationManager::Instance());
+    hub.gamesService.Install(&PlayGameServicesHelper::Instance());
 }
 
 void GameServices::StartAnalytics(bool appAnalyticsDependenciesOk) {
@@ -38,6 +55,6 @@ void GameServices::StartAnalytics(bool appAnalyticsDependenciesOk) {
     AnalyticsManager& am = AnalyticsManager::Instance();
     if (am.IsReady()) return;
     am.Init(AnalyticsManager::DefaultItems(appAnalyticsDependenciesOk));
-    if (engine::App* app = engine::App::Current()) app->routines().Start(DrainEveryFrame());
+    EnsureDrain();
     ZeltoLog::IntegrationLog("Init...AnalyticsManager");
 }

@@ -4,9 +4,12 @@
 // checked its dependencies.
 class GameServices {
 public:
-    // Analytics (BlockAnalytics), rating (RateController) and reminders (NotificationManager);
+    // Analytics (BlockAnalytics), rating (RateController), reminders (NotificationManager) and
+    // the games service (PlayGameServicesHelper over the local leaderboard table);
     // the remote configuration in use is read through Services().remoteConfig.
     static void Install();
     // Consent from the stored answer, then the dispatcher with its back-ends.
     static void StartAnalytics(bool appAnalyticsDependenciesOk);
+    // Work posted to the main thread runs once per frame of the current app.
+    static void EnsureDrain();
 };

@@ -22,6 +22,12 @@ public:
         std::lock_guard lock(Mutex());
         Pending().push_back(std::move(fn));
     }
+    // Always queued, also on the main thread: an answer that comes a frame later, as a
+    // platform service's does.
+    static void Post(std::function<void()> fn) {
+        std::lock_guard lock(Mutex());
+        Pending().push_back(std::move(fn));
+    }
     static void Drain() {
         std::vector<std::function<void()>> work;
         {

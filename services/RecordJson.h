@@ -15,7 +15,9 @@
 //
 // Reading matches members by name; unknown members are skipped, missing ones keep the value of
 // the record's plain constructor, a list or dictionary written as null reads as empty. A member
-// of the wrong kind makes the whole text unreadable, with a message naming the member.
+// of the wrong kind makes the whole text unreadable, with a message naming the member, except
+// in FromTextFieldwise, where it keeps its default and the other members are still read (with
+// the hook  void ResetInsaneFields(std::vector<std::string>& problems)  for values out of range).
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,12 @@ template <class T>
 concept HasValidate = requires(const T& t, std::string& why) {
     { t.Validate(why) } -> std::same_as<bool>;
 };
+template <class T>
+concept HasDefault = requires {
+    { T::Default() } -> std::convertible_to<T>;
+};
+template <class T>
+concept HasSaneRanges = requires(T& t, std::vector<std::string>& problems) { t.ResetInsaneFields(problems); };
 template <class T>
 concept HasBeforeSerialize = requires(T& t) { t.OnBeforeSerialize(); };
 template <class T>
@@ -288,6 +296,48 @@ bool Decode(const Json& j, T& out, DecodeError& error) {
     } else {
         static_assert(sizeof(T) == 0, "no JSON form for this member type");
     }
+}
+
+// The record read member by member from JSON text: a top-level member that cannot be read, or
+// that ResetInsaneFields finds out of range, takes the record's default (its Default() when it
+// has one, so a bad coin count is a new player's, else the plain constructor's) and is named in
+// `problems`; every other member keeps its stored value. nullopt (with `problems` saying why)
+// only when the text is not a JSON object at all. Records that check themselves as a whole
+// (Validate) are read whole by FromText instead.
+template <Form F, Record T>
+std::optional<T> FromTextFieldwise(std::string_view text, std::vector<std::string>& problems) {
+    Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (j.is_discarded() || !j.is_object()) {
+        problems.push_back(j.is_discarded() ? "not valid JSON" : "expected an object");
+        return std::nullopt;
+    }
+    T value{};
+    std::optional<Json> defaults;  // made only when a member is bad
+    auto read = [&](const char* name, auto& member) {
+        auto it = j.find(name);
+        if (it == j.end()) return;
+        using M = std::decay_t<decltype(member)>;
+        M decoded = member;
+        DecodeError why;
+        if (Decode<F>(*it, decoded, why)) {
+            member = std::move(decoded);
+            return;
+        }
+        why.path = "." + std::string(name) + why.path;
+        problems.push_back(why.Text());
+        if constexpr (HasDefault<T>) {
+            if (!defaults) defaults = EncodeRecordFields<F>(static_cast<T>(T::Default()));
+            if (auto d = defaults->find(name); d != defaults->end()) {
+                DecodeError ignored;
+                M fallback{};
+                if (Decode<F>(*d, fallback, ignored)) member = std::move(fallback);
+            }
+        }
+    };
+    T::Fields(value, read);
+    if constexpr (HasAfterDeserialize<T>) value.OnAfterDeserialize();
+    if constexpr (HasSaneRanges<T>) value.ResetInsaneFields(problems);
+    return value;
 }
 
 // The record as compact JSON text; "" when it cannot be written (a text that is not UTF-8).

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "platform/engine/PrefsStore.h"
+#include "platform/engine/Random.h"
 #include "platform/services/DeviceServices.h"
 #include "services/TimerUtils.h"
 #include "services/ZeltoAndroidUtils.h"
@@ -28,6 +29,24 @@ std::mutex& RandomMutex() {
 std::mt19937& RandomEngine() {
     static std::mt19937 engine{std::random_device{}()};
     return engine;
+}
+
+// The run's seed generation this source last followed.
+uint32_t& FollowedGeneration() {
+    static uint32_t generation = 0;
+    return generation;
+}
+
+// The support library's draws (reward picks, the daily offset, notification texts) come from a
+// stream of their own, made from the run's seed once one is set: `--seed` then replays them too,
+// without taking draws from the rules' stream. Called with the mutex held.
+void FollowRunSeed() {
+    const uint32_t generation = engine::Random::generation();
+    if (generation == FollowedGeneration()) return;
+    FollowedGeneration() = generation;
+    const uint64_t seed = engine::Random::seed();
+    std::seed_seq seq{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32), 0x5eedu};
+    RandomEngine().seed(seq);
 }
 
 bool IsSchemeChar(char c) {
@@ -70,11 +89,13 @@ std::vector<std::string_view> SplitView(std::string_view text, char sep) {
 int Utils::GetRandomInt(int max) {
     if (max <= 0) return 0;
     std::lock_guard lock(RandomMutex());
+    FollowRunSeed();
     return std::uniform_int_distribution<int>(0, max - 1)(RandomEngine());
 }
 
 void Utils::SetRandomSeed(std::uint32_t seed) {
     std::lock_guard lock(RandomMutex());
+    FollowedGeneration() = engine::Random::generation();  // this seed wins until the run's changes
     RandomEngine().seed(seed);
 }
 

@@ -117,7 +117,7 @@ public:
     explicit DemoRound(MainMap* map) {
         InitMainMapData(map);
         afterMatchGameCB = [this] {
-            if (MainMap* m = mainMap.Get()) lines += m->GetClearCount();
+            lines += LastClear().lines;
         };
     }
     bool CheckGameOver() override { return GetOverState() && !ending; }

@@ -6,11 +6,13 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ui/Canvas.h"
 #include "shell/ShellComponents.h"
+#include "ui/LanguageSetting.h"
 
 engine::GameObject* BuildGameScene(engine::App& app) {
     RegisterShellComponents();
     // Labels translate themselves as the scene is made.
     if (engine::Localization::Terms().empty()) engine::Localization::Load();
+    LanguageSetting::Apply();
     engine::GameObject* root = engine::Prefabs::Instantiate("GameScene");
     if (!root) {
         engine::Log::Error("BuildGameScene: Prefabs/GameScene could not be made; nothing to show");

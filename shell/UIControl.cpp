@@ -70,6 +70,9 @@
 #define NF_HAS_TIP_WIN 1
 #endif
 
+#include "platform/services/DesktopGamesPlatform.h"
+#include "ui/UILeaderboard.h"
+
 using engine::GameObject;
 
 namespace {
@@ -181,6 +184,9 @@ void UIControl::Awake() {
         });
     }
     Step("Messenger.AddListener");
+    platform::DesktopGamesPlatform::SetShowHandler([](const std::string& id) {
+        if (UIControl* self = UIControl::Existing()) self->ShowUILeaderboard(id);
+    });
 
     GameSudokuScreens::Set(this);
     UIControlStandIn::Set(this);
@@ -279,6 +285,10 @@ ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
 ZeltoView* UIControl::GetUITrophyDisplay() { return uiTrophyDisplay.Get(); }
 void UIControl::ShowUIJigsawAndCheck() { NotInBuild("the jigsaw browser"); }
+bool UIControl::HasUIJigsaw() {
+    NotInBuild("the jigsaw browser");
+    return false;
+}
 
 GameObject* UIControl::FloatParent() const {
     if (engine::Canvas* c = floatCanvas.Get()) return c->gameObject();
@@ -364,6 +374,18 @@ void UIControl::ShowUITipScoreRecord() {
 #else
     NotInBuild("the statistics (\"UIStatistics\")", "UIStatistics");
 #endif
+}
+
+void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
+    UILeaderboard* d = uiLeaderboard.Get();
+    const bool open = d && ZeltoView::IsAlive(d);
+    if (!open) d = OpenOnce(uiLeaderboard, FloatParent(), "UILeaderboard");
+    if (!d) {
+        NotInBuild("the leaderboard (\"UILeaderboard\")", "UILeaderboard");
+        return;
+    }
+    d->SetEntries(platform::Games().Scores(leaderboardId));
+    if (!open) d->Show(true);
 }
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {

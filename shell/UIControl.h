@@ -40,6 +40,7 @@ class UITipChallengeMode;
 class UITipDailyTask;
 class UITipCalendar;
 class UITipRate;
+class UILeaderboard;
 class UITipLanguage;
 class UITipShop;
 class UITipPause;
@@ -76,6 +77,7 @@ public:
     engine::Ref<UITipDailyTask> uiTipDailyTask;
     engine::Ref<UITipCalendar> uiTipCalendar;
     engine::Ref<UITipRate> uiTipRate;
+    engine::Ref<UILeaderboard> uiLeaderboard;
     engine::Ref<UITipLanguage> uITipLanguage;
     engine::Ref<UITipShop> uiTipShop;
     engine::Ref<UITipPause> uiTipPause;
@@ -100,6 +102,7 @@ public:
     ZeltoView* GetUIDailyChallenge() override { return nullptr; }
     ZeltoView* GetUITrophyDisplay() override;
     void ShowUIJigsawAndCheck() override;
+    bool HasUIJigsaw() override;
     UITipHelp* GetUITipHelp() const;
     void SetUITipHelp(UITipHelp* help);
 
@@ -120,6 +123,9 @@ public:
     void ShowUITipDailyTask();
     void ShowUITipScoreRecord() override;
     void ShowUITipRate(std::function<void(int)> cb) override;
+    // The games service's leaderboard screen: the board's best scores with their days. Asked
+    // again while open, it shows the latest scores in the same dialog.
+    void ShowUILeaderboard(const std::string& leaderboardId);
     void ShowUITipLanguage() override;
     void ShowUITipShop() override;
     void ShowUITipJigsawAccount(int levelId, bool firstWin);

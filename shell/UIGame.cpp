@@ -1,5 +1,3 @@
-#include "services/AnalyticsEvents.h"
-#include "services/ServiceHub.h"
 #include "shell/UIGame.h"
 
 #include <algorithm>
@@ -17,10 +15,11 @@
 #include "platform/engine/ui/LayoutGroup.h"
 #include "progress/PlayerManager.h"
 #include "rules/GameLevelLogic.h"
-#include "rules/GameSudoku.h"
 #include "rules/PropItem.h"
 #include "rules/PropMangager.h"
-#include "rules/RoundEffects.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
+#include "shell/ModeTable.h"
 #include "shell/UIControl.h"
 #include "ui/AudioManager.h"
 #include "ui/CurrentTopDialog.h"
@@ -82,6 +81,8 @@ void UIGame::Start() {
 void UIGame::Show(bool playAnim) {
     UIDialog::Show(playAnim);
     if (AudioManager* a = AudioManager::Instance()) a->PlayInUISlideIn();
+    // Back from the shop: what was bought shows at once, not after the next move.
+    RefreshProps();
 }
 
 void UIGame::Close(bool playAnim) {
@@ -96,98 +97,126 @@ void UIGame::BackKey() {
 
 // ------------------------------------------------------------------ games
 
-bool UIGame::IsClassicRound() const { return levelLogic && levelLogic->gameMode == GameMode::Classic; }
-
 void UIGame::StartNewGame(GameMode gameMode) {
-    Show(true);
-    ActiveContent(gameMode);
-    switch (gameMode) {
-        case GameMode::Classic:
-            StartSudokuGame(true);
-            break;
-        case GameMode::JigsawLevel:
-            NewJigsawGame(1);
-            break;
-        default:
-            if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
-            NewChallengeGame(gameMode);
-            break;
+    const ModeEntry* entry = FindMode(gameMode);
+    if (!entry || !entry->make) {
+        engine::Log::Warning("UIGame: mode " + std::to_string(static_cast<int>(gameMode)) + " is not in this build");
+        return;
     }
+    Show(true);
+    ActiveContent(*entry);
+    if (entry->targetTip)
+        if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
+    StartGame(*entry, false);
 }
 
 void UIGame::ContinueGame() {
+    const ModeEntry* entry = ContinuedMode();
+    if (!entry) {
+        engine::Log::Error("UIGame: no mode keeps a saved game to continue");
+        return;
+    }
     Show(true);
-    ActiveContent(GameMode::Classic);
-    StartSudokuGame(false);
+    ActiveContent(*entry);
+    StartGame(*entry, true);
 }
 
-void UIGame::StartSudokuGame(bool newGame) {
-    PlayerManager& pm = PlayerManager::Instance();
-    if (!pm.IsFirstPlay()) Services().ads->ShowInterstitial();
+RoundConnections UIGame::Connections() {
+    RoundConnections c;
+    c.board = mainMap.Get();
+    c.animator = animator.Get();
+    c.screen = this;
+    c.progressText = textProgrss.Get();
+    c.bestScoreText = textBestScore.Get();
+    c.bestScoreTag = goBestScoreTag.Get();
+    c.progressBar = uiProgressBar.Get();
+    c.progressBarWidth = maxBarWidth;
+    c.rewardIcon = imgRewardIcon.Get();
+    c.rewardCount = textRewardCount.Get();
+    c.effectParent = gameObject();
+    c.pictureMask = imgMask.Get();
+    c.placedPieces = tfPiecesContainer.Get();
+    c.pieceShelf = mScrollRect.Get();
+    return c;
+}
+
+void UIGame::StartGame(const ModeEntry& entry, bool continueSaved) {
+    if (entry.interstitialAtStart && !PlayerManager::Instance().IsFirstPlay()) Services().ads->ShowInterstitial();
     if (!mainMap) {
-        engine::Log::Error("UIGame: no board for the classic game");
+        engine::Log::Error("UIGame: no board for mode " + std::to_string(static_cast<int>(entry.mode)));
         return;
     }
     if (levelLogic) levelLogic->QuitGame();
     propMangager.reset();
     StopCountUp();
     canCheck = false;
-
-    auto sudoku = std::make_unique<GameSudoku>(mainMap.Get(), animator.Get());
-    GameSudoku* game = sudoku.get();
-    levelLogic = std::move(sudoku);
-    if (newGame) game->NewGame();
-    else game->LoadGame();
+    overAfterPlacement_ = false;
 
     if (GameObject* bar = uiProgressBar.Get(); bar && bar->parent()) maxBarWidth = bar->parent()->transform().size().x;
-    if (GameObject* tag = goBestScoreTag.Get()) tag->SetActive(game->hasNewRecord);
-    displayedScore_ = game->progressCount();
+    levelLogic = entry.make(Connections(), entry.mode);
+    GameLevelLogic* round = levelLogic.get();
+    round->StartRound(continueSaved);
+
+    displayedScore_ = round->progressCount();
     WriteProgress(displayedScore_);
-    game->UpdateBestScoreText(textBestScore.Get(), pm.GetPlayerBestScore());
-    game->UpdateProgressBar(uiProgressBar.Get(), maxBarWidth, true);
+    round->SetUpScreen();
+    ArmChecks();
 
-    playingId_ = game->DelLevelLogic.Add([this] { GameInPlaying(); });
+    if (round->UsesProps()) {
+        std::vector<PropItem*> items;
+        for (auto& r : propItems)
+            if (PropItem* p = r.Get()) items.push_back(p);
+        propMangager = std::make_unique<PropMangager>(items, round);
+        propMangager->Init();
+        propMangager->UpdateItemsInfo();
+        auto before = round->afterMatchGameCB;
+        engine::Ref<PropMangager> propsRef(propMangager.get());
+        round->afterMatchGameCB = [before, propsRef] {
+            if (before) before();
+            if (PropMangager* p = propsRef.Get()) p->UpdateItemsInfo();
+        };
+    }
+}
+
+void UIGame::ArmChecks() {
+    GameLevelLogic* round = levelLogic.get();
+    if (!round) return;
+    if (round->InPlayCheckTime() == GameLevelLogic::CheckTime::EveryFrame) {
+        playingId_ = round->DelLevelLogic.Add([this] { GameInPlaying(); });
+    } else {
+        auto before = round->afterMatchGameCB;
+        round->afterMatchGameCB = [before, this] {
+            if (before) before();
+            GameInPlaying();
+        };
+    }
+    if (round->GameOverCheckTime() == GameLevelLogic::CheckTime::AfterPlacement) {
+        auto before = round->afterMatchGameCB;
+        round->afterMatchGameCB = [before, this] {
+            if (before) before();
+            if (overAfterPlacement_) GameInOver();
+        };
+    }
     ArmGameOver();
-
-    std::vector<PropItem*> items;
-    for (auto& r : propItems)
-        if (PropItem* p = r.Get()) items.push_back(p);
-    propMangager = std::make_unique<PropMangager>(items, game);
-    propMangager->Init();
-    propMangager->UpdateItemsInfo();
-    auto before = game->afterMatchGameCB;
-    PropMangager* props = propMangager.get();
-    engine::Ref<PropMangager> propsRef(props);
-    game->afterMatchGameCB = [before, propsRef] {
-        if (before) before();
-        if (PropMangager* p = propsRef.Get()) p->UpdateItemsInfo();
-    };
-}
-
-void UIGame::NewChallengeGame(GameMode gameMode) {
-    engine::Log::Warning("UIGame: challenge mode " + std::to_string(static_cast<int>(gameMode)) +
-                         " is not in this build");
-}
-
-void UIGame::NewJigsawGame(int levelId) {
-    engine::Log::Warning("UIGame: jigsaw level " + std::to_string(levelId) + " is not in this build");
 }
 
 void UIGame::ArmGameOver() {
     if (!levelLogic) return;
+    if (levelLogic->GameOverCheckTime() == GameLevelLogic::CheckTime::AfterPlacement) {
+        overAfterPlacement_ = true;
+        return;
+    }
     if (overId_) levelLogic->DelLevelLogic.Remove(overId_);
     overId_ = levelLogic->DelLevelLogic.Add([this] { GameInOver(); });
 }
 
 void UIGame::QuitGame(bool reset) {
     StopCountUp();
-    if (newBestRoutine_) StopRoutine(newBestRoutine_);
-    newBestRoutine_ = 0;
     if (!levelLogic) return;
-    if (IsClassicRound() && levelLogic->gameState == GameState::playing)
-        static_cast<GameSudoku*>(levelLogic.get())->SaveGame();
+    levelLogic->SaveOnLeave();
     levelLogic->QuitGame();
     playingId_ = overId_ = 0;
+    overAfterPlacement_ = false;
     propMangager.reset();
     pausedByDialog_ = false;
     pauseDialog_.Reset();
@@ -195,9 +224,7 @@ void UIGame::QuitGame(bool reset) {
 }
 
 void UIGame::Revive() {
-    if (!IsClassicRound()) return;
-    static_cast<GameSudoku*>(levelLogic.get())->Revive();
-    ArmGameOver();
+    if (levelLogic && levelLogic->Revive()) ArmGameOver();
 }
 
 void UIGame::SetPause(bool pause) {
@@ -213,30 +240,30 @@ GameState UIGame::GetGameState() const { return levelLogic ? levelLogic->gameSta
 GameMode UIGame::GetGameMode() const { return levelLogic ? levelLogic->gameMode : GameMode::Classic; }
 int UIGame::GetCurrentScore() const { return levelLogic ? levelLogic->GetCurrentScore() : 0; }
 
+void UIGame::RefreshProps() {
+    if (propMangager) propMangager->UpdateItemsInfo();
+}
+
 // ------------------------------------------------------------------ board and labels
 
 void UIGame::ActiveContent(GameMode gameMode) {
-    if (levelLogic && levelLogic->gameMode != GameMode::Classic && levelLogic->gameMode == gameMode) return;
+    if (const ModeEntry* entry = FindMode(gameMode)) ActiveContent(*entry);
+    else engine::Log::Error("UIGame: no screen layout for mode " + std::to_string(static_cast<int>(gameMode)));
+}
+
+void UIGame::ActiveContent(const ModeEntry& entry) {
+    if (entry.keepsContent && levelLogic && levelLogic->gameMode == entry.mode) return;
     for (auto& r : gosBoardContent)
         if (GameObject* g = r.Get()) g->SetActive(false);
     for (auto& r : gosContentShow)
         if (GameObject* g = r.Get()) g->SetActive(false);
 
-    const char* label = nullptr;
-    switch (gameMode) {
-        case GameMode::Classic: label = "ScoreFact"; break;
-        case GameMode::ScoreChallenge: label = "Score"; break;
-        case GameMode::CollectChallenge: label = "Cherry"; break;
-        case GameMode::ClearChallenge: label = "Block"; break;
-        case GameMode::JigsawLevel: label = "Jigsaw"; break;
-        default: break;
-    }
-    if (gameMode == GameMode::Classic)
+    if (entry.trophyLabels)
         for (auto& r : gosContentShow)
             if (GameObject* g = r.Get(); g && (g->name == "Trophy" || g->name.empty())) g->SetActive(true);
-    if (label)
+    if (entry.progressLabel)
         for (auto& r : gosContentShow)
-            if (GameObject* g = r.Get(); g && g->name == label) {
+            if (GameObject* g = r.Get(); g && g->name == entry.progressLabel) {
                 if (engine::Text* t = g->GetComponentInChildren<engine::Text>(true)) textProgrss = t;
                 break;
             }
@@ -245,26 +272,22 @@ void UIGame::ActiveContent(GameMode gameMode) {
         if (GameObject* p = t->gameObject()->parent()) p->SetActive(true);
     }
 
-    const char* areaName = "Center1";
-    if (gameMode == GameMode::Classic || gameMode == GameMode::ScoreChallenge) areaName = "Center";
-    else if (gameMode == GameMode::JigsawLevel) areaName = "Center2";
     GameObject* area = nullptr;
     for (auto& r : gosBoardContent)
-        if (GameObject* g = r.Get(); g && g->name == areaName) area = g;
+        if (GameObject* g = r.Get(); g && g->name == entry.boardArea) area = g;
     if (!area) {
-        engine::Log::Error(std::string("UIGame: no board area named \"") + areaName + "\"");
+        engine::Log::Error(std::string("UIGame: no board area named \"") + entry.boardArea + "\"");
         return;
     }
     if (GameObject* gifts = TransformHelper::FindChild(area, "GiftBox"))
-        for (const auto& child : gifts->children()) child->SetActive(gameMode == GameMode::Classic);
+        for (const auto& child : gifts->children()) child->SetActive(entry.giftBoxes);
     area->SetActive(true);
     mainMap = TransformHelper::FindChild<MainMap>(area, "ItemBoard");
-    if (!mainMap) engine::Log::Error(std::string("UIGame: the area \"") + areaName + "\" has no ItemBoard board");
+    if (!mainMap) engine::Log::Error(std::string("UIGame: the area \"") + entry.boardArea + "\" has no ItemBoard board");
 
     if (MainMap* map = mainMap.Get()) {
         if (SaveBox* slot = map->extraArea.Get()) slot->SetAnimator(animator.Get());
-        if (gameMode != GameMode::JigsawLevel && !map->spawnLocations.empty() && map->spawnLocations[0] &&
-            isActiveAndEnabled())
+        if (entry.fixedTrayLayout && !map->spawnLocations.empty() && map->spawnLocations[0] && isActiveAndEnabled())
             StartRoutine(DisableLayoutLater(map->spawnLocations[0]->parent()));
     }
 }
@@ -286,53 +309,14 @@ void UIGame::LateUpdate() {
 }
 
 void UIGame::GameInPlaying() {
-    if (!levelLogic) return;
-    if (levelLogic->gameMode == GameMode::ScoreChallenge) {
-        UpdateScoretext();
-        return;
-    }
-    if (levelLogic->gameMode != GameMode::Classic) {
-        levelLogic->UpdateProgressText(textProgrss.Get());
-        return;
-    }
-    auto* game = static_cast<GameSudoku*>(levelLogic.get());
-    UpdateScoretext();
-    if (game->GetPuase() || !canCheck) return;
-    const bool a = game->CanGetPhaseReward();
-    if (a) {
-        game->PlayGetRewardAnim(imgRewardIcon.Get(), textRewardCount.Get());
-        game->UpdateProgressBar(uiProgressBar.Get(), maxBarWidth, false);
-        if (propMangager) propMangager->UpdateItemsInfo();
-    }
-    const bool b = game->IsBreakedRecord();
-    if (b) {
-        if (RoundEffects::Get().IsAnimsInPlaying()) {
-            if (newBestRoutine_) StopRoutine(newBestRoutine_);
-            newBestRoutine_ = StartRoutine(NewBestLater());
-        } else {
-            game->PlayNewBestAnim(gameObject());
-            if (GameObject* tag = goBestScoreTag.Get()) tag->SetActive(true);
-            game->UpdateBestScoreText(textBestScore.Get(), PlayerManager::Instance().GetPlayerBestScore());
-        }
-    }
-    canCheck = a || b;
-}
-
-engine::Routine UIGame::NewBestLater() {
-    co_await engine::WaitSeconds(kNewBestDelay);
-    newBestRoutine_ = 0;
-    if (!IsClassicRound()) co_return;
-    auto* game = static_cast<GameSudoku*>(levelLogic.get());
-    game->PlayNewBestAnim(gameObject());
-    if (GameObject* tag = goBestScoreTag.Get()) tag->SetActive(true);
-    game->UpdateBestScoreText(textBestScore.Get(), PlayerManager::Instance().GetPlayerBestScore());
+    if (levelLogic) levelLogic->InPlayCheck();
 }
 
 void UIGame::GameInOver() {
-    if (!levelLogic) return;
-    if (IsClassicRound() && static_cast<GameSudoku*>(levelLogic.get())->IsAnimsInPlaying()) return;
+    if (!levelLogic || levelLogic->HoldsBackEnding()) return;
     if (!levelLogic->CheckGameOver()) return;
     levelLogic->StartRoundRoutine(levelLogic->DoInGameOver());
+    overAfterPlacement_ = false;
     if (overId_) levelLogic->DelLevelLogic.Remove(overId_);
     overId_ = 0;
 }
@@ -361,10 +345,10 @@ void UIGame::UpdateScoretext() {
 engine::Routine UIGame::CountUp(int start, int target) {
     co_await engine::NextFrame();
     engine::Ref<GameLevelLogic> round(levelLogic.get());
-    const bool classic = IsClassicRound();
-    if (classic)
-        static_cast<GameSudoku*>(levelLogic.get())->UpdateProgressBar(uiProgressBar.Get(), maxBarWidth, false);
-    if (GameLevelLogic* l = round.Get()) l->SetProgressCount(target);
+    if (GameLevelLogic* l = round.Get()) {
+        l->OnCountUpStarted();
+        l->SetProgressCount(target);
+    }
     if (target <= start) {
         WriteProgress(target);
     } else {
@@ -379,10 +363,7 @@ engine::Routine UIGame::CountUp(int start, int target) {
     countUp_ = 0;
     countTarget_ = -1;
     canCheck = true;
-    if (classic && round.Get()) {
-        auto* game = static_cast<GameSudoku*>(round.Get());
-        if (game->hasNewRecord) game->UpdateBestScoreText(textBestScore.Get(), target);
-    }
+    if (GameLevelLogic* l = round.Get()) l->OnCountUpEnded(target);
 }
 
 void UIGame::WriteProgress(int value) {
@@ -411,9 +392,7 @@ GameObject* OpenedOver(const ZeltoView* screen) {
 }  // namespace
 
 void UIGame::OnBtnShowUITipOption() {
-    if (levelLogic && levelLogic->GetOverState()) {
-        if (!IsClassicRound() || static_cast<GameSudoku*>(levelLogic.get())->IsAnimsInPlaying()) return;
-    }
+    if (levelLogic && levelLogic->GetOverState() && !levelLogic->CanPauseWhenOver()) return;
     PlayClick();
     if (UIControl* c = UIControl::Instance()) c->ShowUITipPause();
     PauseFor(OpenedOver(this));
@@ -429,24 +408,32 @@ void UIGame::OnBtnShowUITipShop() {
 void UIGame::OnBtnJigsawRestart() {
     if (engine::Input::touchCount() != 1) return;
     PlayClick();
+    const GameMode mode = GetGameMode();
     QuitGame(false);
-    StartNewGame(GameMode::JigsawLevel);
+    StartNewGame(mode);
 }
 
 void UIGame::OnBtnJigsawTip() {
     if (engine::Input::touchCount() != 1) return;
     PlayClick();
+    engine::Ref<UIGame> self(this);
     if (UIControl* c = UIControl::Instance())
-        c->ShowRewardedVideo(AnalyticsEvents::kTagJigsawTip, [] { engine::Log::Info("UIGame: the jigsaw hint is not in this build"); });
+        c->ShowRewardedVideo(AnalyticsEvents::kTagJigsawTip, [self] {
+            if (UIGame* game = self.Get(); game && game->levelLogic) game->levelLogic->Tip();
+        });
 }
 
 // ------------------------------------------------------------------ pointer and application
 
 void UIGame::OnPointerDown(engine::PointerEventData& e) {
-    if (levelLogic) levelLogic->OnPointerDown(e);
+    if (!levelLogic) return;
+    levelLogic->OnPointerDown(e);
+    if (levelLogic) levelLogic->AfterPointerEvent();
 }
 void UIGame::OnPointerUp(engine::PointerEventData& e) {
-    if (levelLogic) levelLogic->OnPointerUp(e);
+    if (!levelLogic) return;
+    levelLogic->OnPointerUp(e);
+    if (levelLogic) levelLogic->AfterPointerEvent();
 }
 void UIGame::OnBeginDrag(engine::PointerEventData& e) {
     if (levelLogic) levelLogic->OnBeginDrag(e);
@@ -459,8 +446,7 @@ void UIGame::OnEndDrag(engine::PointerEventData& e) {
 }
 
 void UIGame::OnApplicationPause(bool paused) {
-    if (!paused || !IsClassicRound()) return;
-    static_cast<GameSudoku*>(levelLogic.get())->SaveGame();
+    if (paused && levelLogic) levelLogic->SaveOnBackground();
 }
 
 // ------------------------------------------------------------------ template

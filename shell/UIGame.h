@@ -19,11 +19,13 @@
 #include "rules/GameMode.h"
 #include "rules/GameState.h"
 #include "rules/MulticastCallback.h"
+#include "rules/RoundScreen.h"
 #include "ui/UIDialog.h"
 #include "ui/UIGameStandIn.h"
 
 class GameLevelLogic;
 class MainMap;
+struct ModeEntry;
 class PropItem;
 class PropMangager;
 
@@ -34,7 +36,8 @@ class UIGame : public engine::ComponentT<UIGame, UIDialog>,
                public engine::IDragHandler,
                public engine::IEndDragHandler,
                public engine::ApplicationListener,
-               public UIGameStandIn {
+               public UIGameStandIn,
+               public RoundScreen {
 public:
     static constexpr const char* kTypeName = "UIGame";
     static constexpr int kCountUpSteps = 50;
@@ -83,11 +86,10 @@ public:
     // --- games
     ZeltoView* View() override { return this; }
     GameLevelLogic* GetLevelLogic() override { return levelLogic.get(); }
+    // A mode not in this build is logged and changes nothing.
     void StartNewGame(GameMode gameMode) override;
+    // The saved classic game.
     void ContinueGame() override;
-    void StartSudokuGame(bool newGame);
-    void NewChallengeGame(GameMode gameMode);
-    void NewJigsawGame(int levelId);
     void QuitGame(bool reset) override;
     void Revive() override;
     // Does nothing without a round.
@@ -107,6 +109,12 @@ public:
     void UpdateScoretext();
     bool IsCountingUp() const;
 
+    // --- what the round asks of the screen
+    void CountUpScore() override { UpdateScoretext(); }
+    bool CanCheck() const override { return canCheck; }
+    void SetCanCheck(bool value) override { canCheck = value; }
+    void RefreshProps() override;
+
     // --- buttons
     void OnBtnShowUITipOption();
     void OnBtnShowUITipShop();
@@ -125,21 +133,24 @@ protected:
     void OnDestroy() override;
 
 private:
+    void StartGame(const ModeEntry& entry, bool continueSaved);
+    void ActiveContent(const ModeEntry& entry);
+    RoundConnections Connections();
     engine::Routine CountUp(int start, int target);
-    engine::Routine NewBestLater();
     engine::Routine DisableLayoutLater(engine::Ref<engine::GameObject> trayParent);
     void WriteProgress(int value);
     void PauseFor(engine::GameObject* dialogObject);
+    void ArmChecks();
     void ArmGameOver();
     void StopCountUp();
-    bool IsClassicRound() const;
 
     MulticastCallback::Id playingId_ = 0;
     MulticastCallback::Id overId_ = 0;
+    // The game-over check of a mode that runs it after each placement; off once the ending started.
+    bool overAfterPlacement_ = false;
     engine::RoutineId countUp_ = 0;
     int countTarget_ = -1;
     int displayedScore_ = 0;
-    engine::RoutineId newBestRoutine_ = 0;
     // The dialog whose opening paused the round: the pause ends when it is gone.
     engine::Ref<engine::GameObject> pauseDialog_;
     bool pausedByDialog_ = false;

@@ -3,7 +3,9 @@
 //   ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]
 //            [--size WxH] [--demo] [--stats] [--render] [--bot N]
 #include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,11 +18,13 @@
 #include <SDL.h>
 
 #include "platform/engine/App.h"
+#include "platform/engine/DataDirLock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/ui/UIRenderer.h"
 #include "platform/headless/FrameStats.h"
 #include "platform/headless/GameProbe.h"
@@ -58,6 +62,22 @@ bool ParseInt(const char* text, long long& out) {
     char* end = nullptr;
     out = std::strtoll(text, &end, 10);
     return *text && end && *end == '\0';
+}
+
+// A seed: any 64-bit pattern, written as a whole number from -2^63 to 2^64 - 1 (a negative
+// seed is its two's complement). Anything longer is refused, not cut to the largest value.
+bool ParseSeed(const char* text, uint64_t& out) {
+    const char* end = text + std::strlen(text);
+    if (*text == '-') {
+        long long v = 0;
+        auto [ptr, ec] = std::from_chars(text, end, v);
+        if (ec != std::errc() || ptr != end) return false;
+        out = static_cast<uint64_t>(v);
+        return true;
+    }
+    const char* begin = *text == '+' ? text + 1 : text;
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return begin != end && ec == std::errc() && ptr == end;
 }
 
 // Bytes handed out by malloc and not yet freed: with RSS it shows whether growth is live
@@ -123,6 +143,8 @@ void AttachBot(engine::App& app, engine::RunOptions& options, ClassicBot& bot, i
 
 int main(int argc, char** argv) {
     const auto processStart = std::chrono::steady_clock::now();
+    // Before SDL starts: it installs its own handlers only where none is set.
+    engine::InstallStopSignals();
     engine::RunOptions options;
     options.processStart = processStart;
     bool headless = false, demo = false;
@@ -154,8 +176,7 @@ int main(int argc, char** argv) {
             options.frames = static_cast<int>(n);
         } else if (arg == "--seed") {
             const char* v = value();
-            if (!v || !ParseInt(v, n)) return fail("--seed needs a whole number");
-            seed = static_cast<uint64_t>(n);
+            if (!v || !ParseSeed(v, seed)) return fail("--seed needs a whole number that fits 64 bits");
             engine::Random::SetSeed(seed);
         } else if (arg == "--bot") {
             const char* v = value();
@@ -196,6 +217,21 @@ int main(int argc, char** argv) {
         options.script = std::move(script);
     }
 
+    // Nothing has read or written the data folder yet: a second game on it stops here.
+    engine::DataDirLock dataLock;
+    {
+        std::string why;
+        switch (dataLock.Acquire(engine::DefaultDataDir(), why)) {
+            case engine::DataDirLock::Result::Locked: break;
+            case engine::DataDirLock::Result::Busy:
+                std::fprintf(stderr, "ninefold: %s; close it first, or give this one its own --data-dir\n", why.c_str());
+                return 3;
+            case engine::DataDirLock::Result::Failed:
+                engine::Log::Warning("Data folder not locked (" + why + "); a second game on it could overwrite saves");
+                break;
+        }
+    }
+
     engine::App app;
     engine::Screen::Set(options.width, options.height);
     // No sound device in a headless run: the dummy driver keeps loading and playing harmless.
@@ -215,6 +251,12 @@ int main(int argc, char** argv) {
     engine::GameProbe::Register(nullptr);
     // Whatever the analytics writers still hold goes to disk before the process ends.
     platform::FlushAnalytics();
+    // Every save handed to the background writer is on disk before the process ends.
+    engine::PrefsStore::WaitForWrites();
+    if (int sig = engine::StopSignalReceived()) {
+        engine::Log::Info(std::string("Stopped by ") + (sig == SIGTERM ? "SIGTERM" : "SIGINT") + "; saves written");
+        return 128 + sig;
+    }
     if (rc == 0 && bot.stalled()) rc = 1;
     if (rc == 0) engine::Log::Info("Ran " + std::string(headless ? "headless" : "windowed") + ", exit 0");
     return rc;

@@ -3,6 +3,7 @@
 #include "platform/engine/Prefab.h"
 #include "ui/UIFrameworkComponents.h"
 #include "ui/UIHome.h"
+#include "ui/UILeaderboard.h"
 #include "ui/UILanguageItem.h"
 #include "ui/UIShopItem.h"
 #include "ui/UITipHelp.h"
@@ -34,6 +35,7 @@ void RegisterScreenComponents() {
     r.Register<UIShopItem>();
     r.Register<UITipMessage>();
     r.Register<UITipRate>();
+    r.Register<UILeaderboard>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
 }

@@ -30,6 +30,8 @@ public:
     virtual void ShowUITipMessage(const std::string& message) { Missing("ShowUITipMessage(" + message + ")"); }
     // The jigsaw browser, moved to the page of the highest reached level (UIJigsaw.ShowAndCheck).
     virtual void ShowUIJigsawAndCheck() { Missing("ShowUIJigsawAndCheck"); }
+    // Whether the jigsaw browser exists in this build; home is left for it only then.
+    virtual bool HasUIJigsaw() { return false; }
     // `completeCallback` runs only after a video that ended with its reward.
     virtual void ShowRewardedVideo(const std::string& rewardTag, std::function<void()> completeCallback) {
         Missing("ShowRewardedVideo(" + rewardTag + ")");

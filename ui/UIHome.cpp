@@ -99,11 +99,13 @@ void UIHome::StartGame() {
 }
 
 void UIHome::ShowUITipOption() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     UIControlStandIn::Get().ShowUITipOption();
 }
 
 void UIHome::OnBtnShowUITipShop() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     UIControlStandIn::Get().ShowUITipShop();
 }
@@ -118,6 +120,7 @@ void UIHome::OnBtnShowUIDailyChallenge() {
 }
 
 void UIHome::OnBtnShowUITrophyDisplay() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     ZeltoView* trophies = UIControlStandIn::Get().GetUITrophyDisplay();
     if (!trophies) return;
@@ -128,11 +131,14 @@ void UIHome::OnBtnShowUITrophyDisplay() {
 void UIHome::OnBtnShowUIJigsaw() {
     if (IsClosing()) return;
     ScreenKit::Click();
+    // Leaving home for a browser that cannot open would leave the player on no screen at all.
+    if (!UIControlStandIn::Get().HasUIJigsaw()) return;
     afterCloseCallback = [] { UIControlStandIn::Get().ShowUIJigsawAndCheck(); };
     Close(true);
 }
 
 void UIHome::OnBtnShowLeaderBoards() {
+    if (IsClosing()) return;
     ScreenKit::Click();
     GamesService& games = Services().gamesService.Get();
     if (games.IsInited()) games.ShowHighScoreLeaderBoards();

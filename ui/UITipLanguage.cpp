@@ -5,6 +5,7 @@
 
 #include "platform/engine/Localization.h"
 #include "platform/engine/Prefab.h"
+#include "ui/LanguageSetting.h"
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 
@@ -102,7 +103,7 @@ void UITipLanguage::OnItemSelected(int id) {
     if (!item) return;
     item->SetToggle(true);
     selectedId = id;
-    if (engine::Localization::HasLanguage(item->GetLanguage())) engine::Localization::SetLanguage(item->GetLanguage());
+    if (engine::Localization::HasLanguage(item->GetLanguage())) LanguageSetting::Choose(item->GetLanguage());
 }
 
 void UITipLanguage::OnBtnClose() {

@@ -1,7 +1,7 @@
 #include "ui/UIWin.h"
 
 #include "progress/PlayerManager.h"
-#include "rules/GameSudoku.h"
+#include "rules/GameLevelLogic.h"
 #include "ui/AnimationController.h"
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
@@ -75,7 +75,7 @@ void UIWin::PlayNewBestGettingTrophyAnim(int) {
 
 void UIWin::FinishGame() {
     UIGameStandIn* game = Game();
-    if (auto* sudoku = dynamic_cast<GameSudoku*>(game ? game->GetLevelLogic() : nullptr)) sudoku->FinishClassicLevel();
+    if (GameLevelLogic* round = game ? game->GetLevelLogic() : nullptr) round->ReportFinished();
 }
 
 void UIWin::OnBtnNewGame() {

@@ -48,6 +48,8 @@ App* App::Current() { return g_app; }
 
 double App::RealSeconds() const { return Now() - startReal_; }
 
+double App::SecondsToNextWake() const { return tweens_->AnyPlaying() ? 0.0 : routines_->SecondsToNextWake(); }
+
 void App::Tick(float dt) {
     Time::BeginFrame(dt, RealSeconds());
     Input::Frame frame = Input::BeginFrame();

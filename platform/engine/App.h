@@ -52,6 +52,11 @@ public:
     // n frames of 1/60 s each (tests).
     void Run(int frames, float dt = 1.0f / 60.0f);
     double RealSeconds() const;
+    // Game seconds until the next frame that is sure to change something by itself: 0
+    // while a tween plays or a routine waits for a frame or a condition; the first
+    // routine's wake-up otherwise; infinity when nothing is scheduled. A window may sleep
+    // until then when its picture is still (what Update does is seen in the picture).
+    double SecondsToNextWake() const;
 
 private:
     App* previous_ = nullptr;

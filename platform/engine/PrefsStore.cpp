@@ -99,44 +99,82 @@ PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {
 
 fs::path PrefsStore::TempFile() const { return fs::path(file_.string() + ".tmp"); }
 
+namespace {
+
+// The store file's text as a JSON object; discarded with `why` set when it is none.
+nlohmann::json ReadStoreText(const fs::path& file, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        why = "not a file";
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream ss;
+    if (in) ss << in.rdbuf();
+    if (!in || in.bad()) {
+        why = "cannot be read";
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    const std::string text = ss.str();
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        why = text.empty() ? "it is empty" : "it is not valid JSON (a damaged byte, or cut short)";
+    } else if (!doc.is_object()) {
+        why = "it is not a JSON object";
+        doc = nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+    return doc;
+}
+
+}  // namespace
+
+fs::path PrefsStore::BackupFile() const { return fs::path(file_.string() + ".bak"); }
+
 void PrefsStore::Load() {
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;  // a first start; a leftover temporary file is ignored
+    const bool mainExists = fs::exists(file_, ec);
+    const bool backupExists = fs::exists(BackupFile(), ec);
+    if (!mainExists && !backupExists) return;  // a first start; a leftover temporary file is ignored
 
-    std::string text;
-    bool readable = false;
-    if (fs::is_regular_file(file_, ec)) {
-        std::ifstream in(file_, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-            readable = !in.bad();
-        }
-    }
     nlohmann::json doc;
-    if (readable) doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!readable || doc.is_discarded() || !doc.is_object()) {
-        fs::path aside = KeepAside(file_, /*copy=*/false);
-        if (aside.empty())
-            Log::Error("Preference store " + Quoted(file_) +
-                       " cannot be read and could not be kept aside; starting with an empty store");
-        else
-            Log::Error("Preference store " + Quoted(file_) + " cannot be read; kept it as " + Quoted(aside) +
-                       " and started with an empty store");
-        return;
+    fs::path source = file_;
+    std::string why;
+    if (mainExists) doc = ReadStoreText(file_, why);
+    if (!mainExists || doc.is_discarded()) {
+        std::string lost;
+        if (mainExists) {
+            fs::path aside = KeepAside(file_, /*copy=*/false);
+            lost = aside.empty() ? "cannot be read (" + why + ") and could not be kept aside"
+                                 : "cannot be read (" + why + "); kept it as " + Quoted(aside);
+        } else {
+            lost = "is missing";
+        }
+        // The backup is the store as it was before the last write that succeeded.
+        std::string backupWhy = "there is none";
+        if (backupExists) {
+            doc = ReadStoreText(BackupFile(), backupWhy);
+            if (!doc.is_discarded()) {
+                Log::Error("Preference store " + Quoted(file_) + " " + lost + "; loaded the last good copy " +
+                           Quoted(BackupFile()));
+                source = BackupFile();
+            }
+        }
+        if (source != BackupFile()) {
+            if (mainExists || backupExists)
+                Log::Error("Preference store " + Quoted(file_) + " " + lost + ", and its backup cannot be used (" +
+                           backupWhy + "); started with an empty store");
+            return;
+        }
     }
 
     std::vector<std::string> rejected;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const auto& v = it.value();
         if (v.is_number_integer()) {
-            // number_unsigned is also an integer kind; both must fit an int32.
-            bool fits = v.is_number_unsigned()
-                            ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX)
-                            : v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX;
+            // number_unsigned is also an integer kind; both must fit an int64.
+            bool fits = !v.is_number_unsigned() || v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX);
             if (fits) {
-                values_.emplace(it.key(), static_cast<std::int32_t>(v.get<std::int64_t>()));
+                values_.emplace(it.key(), static_cast<std::int64_t>(v.get<std::int64_t>()));
                 continue;
             }
         } else if (v.is_number_float()) {
@@ -155,8 +193,8 @@ void PrefsStore::Load() {
         // The readable values are used; the file as it was is copied aside so the rest is not lost.
         std::string keys;
         for (const auto& k : rejected) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
-        fs::path aside = KeepAside(file_, /*copy=*/true);
-        Log::Error("Preference store " + Quoted(file_) + ": ignored values that are not an integer, float or text: " +
+        fs::path aside = KeepAside(source, /*copy=*/true);
+        Log::Error("Preference store " + Quoted(source) + ": ignored values that are not an integer, float or text: " +
                    keys + (aside.empty() ? "; could not copy the file aside" : "; copied the file to " + Quoted(aside)));
     }
 }
@@ -164,7 +202,15 @@ void PrefsStore::Load() {
 int PrefsStore::GetInt(std::string_view key, int def) const {
     auto it = values_.find(key);
     if (it == values_.end()) return def;
-    if (const auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+    if (const auto* v = std::get_if<std::int64_t>(&it->second))
+        if (*v >= INT32_MIN && *v <= INT32_MAX) return static_cast<int>(*v);
+    return def;
+}
+
+std::int64_t PrefsStore::GetInt64(std::string_view key, std::int64_t def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (const auto* v = std::get_if<std::int64_t>(&it->second)) return *v;
     return def;
 }
 
@@ -183,8 +229,10 @@ float PrefsStore::GetFloat(std::string_view key, float def) const {
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), static_cast<std::int32_t>(value));
+    values_.insert_or_assign(std::string(key), static_cast<std::int64_t>(value));
 }
+
+void PrefsStore::SetInt64(std::string_view key, std::int64_t value) { values_.insert_or_assign(std::string(key), value); }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
@@ -218,7 +266,7 @@ std::vector<std::string> PrefsStore::Keys() const {
 std::string PrefsStore::Serialise() const {
     nlohmann::ordered_json doc = nlohmann::ordered_json::object();
     for (const auto& [key, value] : values_) {
-        if (const auto* i = std::get_if<std::int32_t>(&value))
+        if (const auto* i = std::get_if<std::int64_t>(&value))
             doc[key] = *i;
         else if (const auto* f = std::get_if<float>(&value))
             doc[key] = ShortestDouble(*f);
@@ -259,6 +307,20 @@ bool WriteStoreFile(const fs::path& file, const std::string& data) {
     if (::close(fd) != 0 && ok) {
         ok = false;
         why = "close failed: " + ErrnoText();
+    }
+    if (ok) {
+        // The new text is safely on disk: the file it replaces becomes the backup (a second
+        // name for the same, complete file; nothing is copied). A missing file is a first save.
+        const fs::path backup = fs::path(file.string() + ".bak"), backupTemp = fs::path(file.string() + ".bak.tmp");
+        ::unlink(backupTemp.c_str());
+        if (::link(file.c_str(), backupTemp.c_str()) == 0) {
+            if (::rename(backupTemp.c_str(), backup.c_str()) != 0) {
+                Log::Warning("Preference store: cannot keep the backup " + Quoted(backup) + ": " + ErrnoText());
+                ::unlink(backupTemp.c_str());
+            }
+        } else if (errno != ENOENT) {
+            Log::Warning("Preference store: cannot keep the backup " + Quoted(backup) + ": " + ErrnoText());
+        }
     }
     if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
         ok = false;

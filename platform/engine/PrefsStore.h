@@ -7,7 +7,9 @@
 // synced and renamed over the old file, then the folder is synced. A crash at any point
 // leaves either the old or the new file, never a mix; a leftover temporary file is ignored.
 // FlushSoon() does the same on a background thread, so a save costs a frame no disk wait.
-// A store file that cannot be read is kept aside (never deleted) and the store starts empty.
+// Before a new text is renamed over the store, the old file becomes "prefs.json.bak". A store
+// file that cannot be read is kept aside (never deleted) and the backup is loaded instead; with
+// no usable backup the store starts empty.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,12 +28,15 @@ public:
 
     // A getter answers its default when the key is missing or holds another kind of value
     // (an integer read as text gives the default, as on mobile engines).
+    // GetInt answers its default for an integer outside 32 bits; GetInt64 reads every integer.
     int GetInt(std::string_view key, int def = 0) const;
+    std::int64_t GetInt64(std::string_view key, std::int64_t def = 0) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
     float GetFloat(std::string_view key, float def = 0.0f) const;
 
     // Setters change memory only; Flush() makes the change permanent.
     void SetInt(std::string_view key, int value);
+    void SetInt64(std::string_view key, std::int64_t value);
     void SetString(std::string_view key, std::string_view value);
     void SetFloat(std::string_view key, float value);
 
@@ -54,9 +59,12 @@ public:
     const std::filesystem::path& File() const { return file_; }
     // The temporary file that Flush() writes before renaming it over File().
     std::filesystem::path TempFile() const;
+    // The last good store: the file as it was before the latest successful write. Loaded (and
+    // logged) when File() is missing or cannot be read.
+    std::filesystem::path BackupFile() const;
 
 private:
-    using Value = std::variant<std::int32_t, float, std::string>;
+    using Value = std::variant<std::int64_t, float, std::string>;
 
     void Load();
     std::string Serialise() const;

@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide random source. `--seed N` fixes it so a headless run with a script
 // replays the same game; without a seed it starts from the clock.
+#include <atomic>
 #include <cstdint>
 #include <random>
 
@@ -11,8 +12,11 @@ public:
     static void SetSeed(uint64_t seed) {
         seed_ = seed;
         seeded_ = true;
+        generation_.fetch_add(1);
         engine() = std::mt19937_64(seed);
     }
+    // Counts SetSeed calls, so other sources drawn from the run's seed know when to follow it.
+    static uint32_t generation() { return generation_.load(); }
     static bool seeded() { return seeded_; }
     static uint64_t seed() { return seed_; }
     static std::mt19937_64& engine() {
@@ -34,6 +38,7 @@ public:
 private:
     static inline uint64_t seed_ = 0;
     static inline bool seeded_ = false;
+    static inline std::atomic<uint32_t> generation_{0};
 };
 
 }  // namespace engine

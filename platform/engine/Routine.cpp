@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -201,6 +202,16 @@ size_t RoutineScheduler::Count() const {
     for (auto& t : tasks_)
         if (Alive(*t)) ++n;
     return n;
+}
+
+double RoutineScheduler::SecondsToNextWake() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (auto& t : tasks_) {
+        if (!Alive(*t)) continue;
+        if (t->wait != RoutineWait::Seconds) return 0;
+        next = std::min(next, std::max(0.0, t->wakeTime - Time::time()));
+    }
+    return next;
 }
 
 namespace {

@@ -141,6 +141,9 @@ public:
     void StopAll();
     bool IsRunning(RoutineId id) const;
     size_t Count() const;
+    // Game seconds until some routine must run again: 0 when one waits for a frame, a
+    // condition or the end of the frame; infinity when none waits at all.
+    double SecondsToNextWake() const;
 
     void Step();
     void StepEndOfFrame();

@@ -19,6 +19,8 @@ Scene::~Scene() {
     root_->PropagateDeactivation();
     std::vector<Component*> scratch;
     for (auto& ch : root_->children_) CallDestroyHooks(*ch, scratch);
+    for (Component* c : scratch)
+        if (c->awoken_) c->OnDestroy();
     root_.reset();
     if (g_current == this) g_current = previous_;
 }

@@ -485,4 +485,10 @@ size_t TweenManager::Count() const {
     return n;
 }
 
+bool TweenManager::AnyPlaying() const {
+    for (auto& t : tweens_)
+        if (t && t->IsPlaying()) return true;
+    return false;
+}
+
 }  // namespace engine

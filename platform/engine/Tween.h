@@ -209,6 +209,8 @@ public:
     int KillTweensOf(const void* target, bool complete = false);
     // Tweens held (running, paused or kept for Restart), sequences counting as one.
     size_t Count() const;
+    // Some tween moves (or waits out its delay) this frame: the picture may change.
+    bool AnyPlaying() const;
 
     // Takes a freshly made tween (the factories do this).
     Tween& Add(std::unique_ptr<Tween> tween);

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "platform/engine/App.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/Texture.h"
 #include "platform/headless/FrameStats.h"
 #include "platform/headless/OffscreenTarget.h"
@@ -47,6 +49,15 @@ int HeadlessRunner::Run(App& app, const RunOptions& options) {
     int done = 0;
     using Clock = std::chrono::steady_clock;
     for (; frames < 0 || done < frames; ++done) {
+        if (StopSignalReceived()) {
+            // Stopped from outside: one last frame in which the game hears it is sent away,
+            // so it saves as a phone's game does before it is killed.
+            Input::QueueApp({AppEvent::Focus, false});
+            Input::QueueApp({AppEvent::Pause, true});
+            app.Tick(kDt);
+            ++done;
+            break;
+        }
         if (script) {
             script->BeginFrame(kDt);
             if (script->finished()) break;

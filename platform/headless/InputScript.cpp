@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -123,6 +124,9 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
             if (toks.size() != 1) problem = "wait needs SECONDS";
             else if (!Number(toks[0], cmd.seconds)) problem = "'" + std::string(toks[0]) + "' is not a number";
             else if (cmd.seconds < 0) problem = "wait needs a duration of zero or more seconds";
+            else if (cmd.seconds > kMaxWaitSeconds)
+                problem = "wait " + std::string(toks[0]) + " is longer than the longest wait, " +
+                          std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds";
         } else if (verb == "key") {
             cmd.kind = ScriptCommand::KeyBack;
             if (rest != "back") problem = rest.empty() ? "key needs a key name (back)" : "unknown key '" + std::string(rest) + "' (known: back)";
@@ -165,6 +169,12 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
+    std::error_code ec;
+    // A folder opens as a stream that reads nothing: it would run as an empty script.
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "script " + path + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "script " + path + ": cannot be read";
@@ -172,6 +182,10 @@ bool InputScript::Load(const std::string& path, InputScript& out, std::string& e
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        error = "script " + path + ": cannot be read";
+        return false;
+    }
     return Parse(ss.str(), path, out, error);
 }
 

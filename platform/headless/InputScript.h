@@ -32,6 +32,10 @@ struct InputScript {
     std::string file;  // as named in messages
     std::vector<ScriptCommand> commands;
 
+    // The longest `wait`: an hour of game time. Anything longer is a typo (or an exponent) that
+    // would keep a run going for days.
+    static constexpr float kMaxWaitSeconds = 3600.0f;
+
     // Parses the whole text. On the first bad line: false, and `error` is
     // "script FILE:LINE: what is wrong".
     static bool Parse(std::string_view text, std::string file, InputScript& out, std::string& error);

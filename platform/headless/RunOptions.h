@@ -25,6 +25,8 @@ struct RunOptions {
     // queue input. Returning false ends the run before that frame. A player that is not a
     // script (the memory check's bot) drives the game through it.
     std::function<bool(int frame)> beforeFrame;
+    // Window: called after each frame that was drawn and presented (a still frame is not).
+    std::function<void()> presented;
     // Turns the scene into what a frame draws (the UI renderer).
     std::function<void(Scene&, DrawList&)> buildFrame;
 };

@@ -68,6 +68,10 @@ void ScriptRunner::PlaceStep() {
     Input::QueuePointer({PointerPhase::Move, 0, pointer_});
 }
 
+double ScriptRunner::SecondsToNextStep() const {
+    return finished_ || placing_ || pending_ || waitLeft_ <= kTimeEps ? 0.0 : waitLeft_;
+}
+
 void ScriptRunner::BeginFrame(float dt) {
     if (finished_) return;
     if (placing_) {

@@ -36,6 +36,8 @@ public:
 
     // The next EndFrame takes a screenshot, so this frame must be drawn.
     bool wantsFrame() const { return pending_ && pending_->kind == ScriptCommand::Screenshot; }
+    // Seconds until the script has something to do again: 0 unless it is in a `wait`.
+    double SecondsToNextStep() const;
     // The script ran out or reached `quit`; the run should stop.
     bool finished() const { return finished_; }
     bool quitRequested() const { return quit_; }

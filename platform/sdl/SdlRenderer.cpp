@@ -406,6 +406,19 @@ void SdlRenderer::DrawText(const DrawCommand& cmd) {
     DrawQuad(quad, kUv, t->texture, cmd.color);
 }
 
+bool SdlRenderer::Touches(const DrawCommand& cmd, const SDL_Rect& r) const {
+    float x0 = cmd.corners[0].x, x1 = x0, y0 = cmd.corners[0].y, y1 = y0;
+    for (const Vec2& p : cmd.corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    // Screen y is up; the rectangle's is down.
+    const float top = static_cast<float>(height_) - y1, bottom = static_cast<float>(height_) - y0;
+    return x1 >= r.x && x0 <= r.x + r.w && bottom >= r.y && top <= r.y + r.h;
+}
+
 void SdlRenderer::ApplyClip() {
     if (clips_.empty()) {
         clipEmpty_ = false;
@@ -451,12 +464,13 @@ bool SdlRenderer::CoversEverything(const DrawList& list) {
     return u && u->opaque && UvAxisAligned(c.uv);
 }
 
-void SdlRenderer::Execute(const DrawList& list, int width, int height) {
+void SdlRenderer::Execute(const DrawList& list, int width, int height, const SDL_Rect* only) {
     width_ = width;
     height_ = height;
     SweepDeadTextures();
     scaledMadeThisFrame_ = 0;
     clips_.clear();
+    if (only) clips_.push_back(*only);  // the outermost clip: every clip of the list nests in it
     ApplyClip();
     if (!CoversEverything(list)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -470,7 +484,7 @@ void SdlRenderer::Execute(const DrawList& list, int width, int height) {
             case DrawCommand::PushClip: PushClip(cmd.clip); break;
             case DrawCommand::PopClip: PopClip(); break;
             case DrawCommand::Quad:
-                if (clipEmpty_) break;
+                if (clipEmpty_ || (only && !Touches(cmd, *only))) break;
                 if (cmd.texture) {
                     DrawSprite(cmd);
                 } else {
@@ -478,7 +492,7 @@ void SdlRenderer::Execute(const DrawList& list, int width, int height) {
                 }
                 break;
             case DrawCommand::Text:
-                if (!clipEmpty_) DrawText(cmd);
+                if (!clipEmpty_) DrawText(cmd);  // a label may spill out of its rectangle
                 break;
         }
     }

@@ -33,8 +33,9 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     // Draws the list into the renderer's current viewport (width x height pixels), starting
-    // with its clear colour. Does not present.
-    void Execute(const DrawList& list, int width, int height);
+    // with its clear colour. Does not present. With `only` (viewport pixels, top-left
+    // origin), nothing outside that rectangle is touched: the rest keeps the last frame.
+    void Execute(const DrawList& list, int width, int height, const SDL_Rect* only = nullptr);
 
     size_t textureCount() const { return textures_.size(); }
     size_t textCount() const { return texts_.size(); }
@@ -90,6 +91,7 @@ private:
     void PushClip(const Rect& r);
     void PopClip();
     void ApplyClip();
+    bool Touches(const DrawCommand& cmd, const SDL_Rect& r) const;
 
     SDL_Renderer* renderer_;
     SdlFonts* fonts_;

@@ -16,9 +16,11 @@
 #endif
 
 #include "platform/engine/App.h"
+#include "platform/engine/FrameDiff.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/StopSignal.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/FrameStats.h"
 #include "platform/headless/ScriptRunner.h"
@@ -29,6 +31,11 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// How often updates run while the picture is still.
+constexpr double kIdleTick = 0.1;
+constexpr double kMaxStep = 0.125;
+// Above this share of the screen a change is drawn whole.
+constexpr double kPartialShare = 0.6;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -76,6 +83,10 @@ private:
     void QueuePointer(PointerPhase phase, int id, float drawableX, float drawableY);
     int FingerSlot(SDL_FingerID finger, bool create);
     void Draw();
+    // The changed part of the screen when only it needs drawing (viewport pixels).
+    bool PartOfScreen(SDL_Rect& out) const;
+    // Whether the loop may sleep until the next event, and for how long at most.
+    double IdleSeconds() const;
 
     App& app_;
     const RunOptions& options_;
@@ -86,6 +97,11 @@ private:
     std::unique_ptr<ScriptRunner> script_;
     SDL_Surface* capture_ = nullptr;
     DrawList list_;
+    FrameDiff diff_;
+    int stillFrames_ = 0;  // frames in a row that drew nothing new
+    long presented_ = 0;
+    long partial_ = 0;         // of those, drawn only where they changed
+    bool keepsPixels_ = false;  // the renderer's target keeps the last frame
     SDL_Rect viewport_{0, 0, 0, 0};
     int drawableW_ = 0, drawableH_ = 0;
     bool mouseDown_ = false;
@@ -146,6 +162,7 @@ bool WindowLoop::Open() {
     SDL_GetRendererInfo(sdlRenderer_, &info);
     Log::Info(std::string("Window renderer: ") + info.name +
               ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync"));
+    keepsPixels_ = std::string_view(info.name) == "software" && !SDL_getenv("NINEFOLD_FULL_REDRAW");
     fonts_ = std::make_unique<SdlFonts>();
     if (fonts_->ok()) FontMetrics::SetCurrent(fonts_.get());
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, fonts_.get());
@@ -275,7 +292,10 @@ void WindowLoop::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_HIDDEN: SetHidden(true); break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: SetHidden(false); break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    SetHidden(false);
+                    diff_.Forget();
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     Input::QueueApp({AppEvent::Focus, true});
                     appEventQueued_ = true;
@@ -285,7 +305,11 @@ void WindowLoop::Handle(const SDL_Event& e) {
                     appEventQueued_ = true;
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreen();
+                    diff_.Forget();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED: diff_.Forget(); break;
                 default: break;
             }
             break;
@@ -296,12 +320,28 @@ void WindowLoop::Handle(const SDL_Event& e) {
 void WindowLoop::Draw() {
     list_.Clear();
     if (options_.buildFrame) options_.buildFrame(app_.scene(), list_);
-    SDL_RenderSetViewport(sdlRenderer_, nullptr);
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);  // the bars
-    SDL_RenderSetViewport(sdlRenderer_, &viewport_);
-    renderer_->Execute(list_, viewport_.w, viewport_.h);
-    if (script_ && script_->wantsFrame()) {
+    const bool capture = script_ && script_->wantsFrame();
+    if (!diff_.Changed(list_) && !capture) {
+        // The same picture as on screen: no rasterising, no present.
+        ++stillFrames_;
+        return;
+    }
+    stillFrames_ = 0;
+    ++presented_;
+    const DrawList& frame = diff_.kept();
+    SDL_Rect part{};
+    const bool partial = PartOfScreen(part);
+    if (partial) {
+        ++partial_;
+        SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    } else {
+        SDL_RenderSetViewport(sdlRenderer_, nullptr);
+        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+        SDL_RenderClear(sdlRenderer_);  // the bars
+        SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    }
+    renderer_->Execute(frame, viewport_.w, viewport_.h, partial ? &part : nullptr);
+    if (capture) {
         if (capture_) SDL_FreeSurface(capture_);
         capture_ = SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (capture_ && SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, capture_->pixels,
@@ -312,6 +352,37 @@ void WindowLoop::Draw() {
         }
     }
     SDL_RenderPresent(sdlRenderer_);
+    if (options_.presented) options_.presented();
+}
+
+bool WindowLoop::PartOfScreen(SDL_Rect& out) const {
+    // Only the software renderer keeps the last frame's pixels in its target; the GPU ones
+    // may hand back any buffer after a present.
+    if (!keepsPixels_ || diff_.full()) return false;
+    const Rect& a = diff_.area();
+    const int w = viewport_.w, h = viewport_.h;
+    // A margin for filtering and rounding at the edges of what changed.
+    constexpr int kMargin = 2;
+    const int x0 = std::max(0, static_cast<int>(std::floor(a.x)) - kMargin);
+    const int x1 = std::min(w, static_cast<int>(std::ceil(a.x + a.width)) + kMargin);
+    const int y0 = std::max(0, static_cast<int>(std::floor(h - (a.y + a.height))) - kMargin);
+    const int y1 = std::min(h, static_cast<int>(std::ceil(h - a.y)) + kMargin);
+    if (x1 <= x0 || y1 <= y0) return false;
+    // Most of the screen: one whole redraw costs no more.
+    if (static_cast<double>(x1 - x0) * (y1 - y0) > kPartialShare * w * h) return false;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+double WindowLoop::IdleSeconds() const {
+    // Two still frames in a row: the last change has settled (a tween's last step, a
+    // label set from a callback).
+    if (stillFrames_ < 2 || mouseDown_ || !fingers_.empty()) return 0;
+    double wake = app_.SecondsToNextWake();
+    if (script_) wake = std::min(wake, script_->SecondsToNextStep());
+    // Updates still run a few times a second: game logic keeps its time, and whatever it
+    // changes on screen (a label, a state that starts an animation) shows within a tick.
+    return std::min(wake, kIdleTick);
 }
 
 int WindowLoop::Run() {
@@ -343,6 +414,13 @@ int WindowLoop::Run() {
         }
         while (SDL_PollEvent(&e)) Handle(e);
         if (quit_) break;
+        if (StopSignalReceived()) {
+            // Stopped from outside: the game hears it is sent away and saves, then the run ends.
+            Input::QueueApp({AppEvent::Focus, false});
+            Input::QueueApp({AppEvent::Pause, true});
+            app_.Tick(1.0f / 60.0f);
+            break;
+        }
         if (hidden_ && !appEventQueued_) {
             last = deadline = Clock::now();
             prevStart = {};
@@ -353,7 +431,9 @@ int WindowLoop::Run() {
         Clock::time_point start = Clock::now();
         if (prevStart != Clock::time_point{}) intervals.Add(Seconds(start - prevStart));
         prevStart = start;
-        float dt = static_cast<float>(std::clamp(Seconds(start - last), 0.0, 0.1));
+        // A stall (a dragged window, a debugger) must not jump the game far ahead; an idle
+        // tick's sleep is within the bound, so logic keeps real time while the screen is still.
+        float dt = static_cast<float>(std::clamp(Seconds(start - last), 0.0, kMaxStep));
         last = start;
         if (script_) {
             script_->BeginFrame(dt);
@@ -370,6 +450,17 @@ int WindowLoop::Run() {
             firstFrameMs = Seconds(Clock::now() - options_.processStart) * 1000;
         }
 
+        if (const double idle = IdleSeconds(); idle > period) {
+            // A still picture: sleep in the event queue until input, a scheduled wake-up or
+            // the next idle tick. Slept frame periods count towards --frames.
+            Clock::time_point wakeAt = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idle));
+            const int ms = static_cast<int>(std::max(0.0, Seconds(wakeAt - Clock::now())) * 1000.0);
+            if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) Handle(e);
+            done += std::max(0, static_cast<int>(Seconds(Clock::now() - start) / period) - 1);
+            deadline = Clock::now();
+            prevStart = {};  // a sleep is not a frame interval
+            continue;
+        }
         // Frame cap on top of vsync: vsync may be missing (Xvfb reports it but does not wait
         // for a display) or faster than 60 Hz. A fixed schedule keeps the average at the
         // target; with a real 60 Hz vsync the present already waits and no sleep happens.
@@ -380,8 +471,8 @@ int WindowLoop::Run() {
     }
     app_.SetDrawHook(nullptr);
     if (options_.stats) {
-        std::printf("window: %d frames, screen %dx%d in a %dx%d drawable\n", done, viewport_.w, viewport_.h,
-                    drawableW_, drawableH_);
+        std::printf("window: %d frames (%ld drawn and shown, %ld of them in part), screen %dx%d in a %dx%d drawable\n", done, presented_,
+                    partial_, viewport_.w, viewport_.h, drawableW_, drawableH_);
         std::printf("start-up: first frame drawn and shown %.1f ms after the process started\n", firstFrameMs);
         std::printf("frame interval: %s\n", intervals.Summary().c_str());
         std::printf("frames over 20 ms: %zu\n", intervals.CountAbove(0.020));

@@ -56,6 +56,25 @@ std::string DesktopDeviceServices::CountryOfLocale(const std::string& locale) {
     return territory;
 }
 
+std::string DesktopDeviceServices::LanguageOfLocale(const std::string& locale) {
+    std::string language = locale.substr(0, locale.find_first_of("_.@"));
+    if (language.empty() || language == "C" || language == "POSIX") return {};
+    for (char& c : language) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return language;
+}
+
+std::string DesktopDeviceServices::GetLanguageCode() {
+    // The first locale variable that is set decides, as for the C library's message catalogue.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        std::string value = Env(name);
+        if (!value.empty()) return LanguageOfLocale(value);
+    }
+    return {};
+}
+
 std::string DesktopDeviceServices::GetCountry() {
     std::string forced = Env("NINEFOLD_COUNTRY");
     if (!forced.empty()) {

@@ -18,11 +18,14 @@ public:
     bool IsTabletDevice() override;
     bool OpenGooglePlayAppDetail(const std::string& packageName) override;
     std::string GetCountry() override;
+    std::string GetLanguageCode() override;
     void MoveTaskToBack() override;
     std::filesystem::path StreamingAssetsPath() override;
 
     // The country code in a POSIX locale name ("en_GB.UTF-8@euro" gives "GB"), "" when none.
     static std::string CountryOfLocale(const std::string& locale);
+    // The language in a POSIX locale name ("pt_BR.UTF-8" gives "pt"), "" for "C", "POSIX" or none.
+    static std::string LanguageOfLocale(const std::string& locale);
     static void SetMoveToBackHandler(std::function<void()> handler);
 };
 

@@ -20,6 +20,8 @@ public:
     virtual bool OpenGooglePlayAppDetail(const std::string& packageName) = 0;
     // Upper-case country code of the device's locale ("DE"), "" when unknown.
     virtual std::string GetCountry() = 0;
+    // Lower-case language code of the device's locale ("de"), "" when unknown.
+    virtual std::string GetLanguageCode() { return {}; }
     // Puts the application in the background; it keeps running.
     virtual void MoveTaskToBack() = 0;
     // The read-only folder shipped beside the resources (level table, test-device list).

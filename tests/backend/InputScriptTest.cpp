@@ -1,5 +1,8 @@
 // Parsing of the input script: what each line becomes, and every error with its line.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/headless/InputScript.h"
 
@@ -99,6 +102,10 @@ TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
         {"wait -1", "script s.txt:1: wait needs a duration of zero or more seconds"},
         {"wait nan", "script s.txt:1: 'nan' is not a number"},
         {"wait 1 2", "script s.txt:1: wait needs SECONDS"},
+        {"wait 1e39", "script s.txt:1: wait 1e39 is longer than the longest wait, 3600 seconds"},
+        {"wait inf", "script s.txt:1: 'inf' is not a number"},
+        {"wait 1e9", "script s.txt:1: wait 1e9 is longer than the longest wait, 3600 seconds"},
+        {"wait 3600.5", "script s.txt:1: wait 3600.5 is longer than the longest wait, 3600 seconds"},
         {"key", "script s.txt:1: key needs a key name (back)"},
         {"key home", "script s.txt:1: unknown key 'home' (known: back)"},
         {"background now", "script s.txt:1: background takes no argument, got 'now'"},
@@ -132,6 +139,30 @@ TEST(InputScriptParse, MissingFileIsAnError) {
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/dir/x.script", s, error));
     EXPECT_EQ(error, "script /nonexistent/dir/x.script: cannot be read");
+}
+
+TEST(InputScriptParse, FolderIsNotAnEmptyScript) {
+    const auto dir = std::filesystem::temp_directory_path() / ("nf-script-dir-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(dir.string(), s, error));
+    EXPECT_EQ(error, "script " + dir.string() + ": is a folder, not a script file");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(InputScriptParse, WaitUpToTheLongestIsKept) {
+    const struct {
+        const char* text;
+        float seconds;
+    } cases[] = {{"wait 0", 0}, {"wait 3600", 3600}, {"wait 3.6e3", 3600}, {"wait 1e-3", 0.001f}};
+    for (const auto& c : cases) {
+        InputScript s;
+        std::string error;
+        ASSERT_TRUE(InputScript::Parse(c.text, "s.txt", s, error)) << c.text << ": " << error;
+        ASSERT_EQ(s.commands.size(), 1u);
+        EXPECT_FLOAT_EQ(s.commands[0].seconds, c.seconds) << c.text;
+    }
 }
 
 }  // namespace

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "platform/engine/App.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
+#include "platform/engine/Tween.h"
+#include "platform/headless/InputScript.h"
 
 #include "platform/sdl/SdlWindow.h"
 
@@ -168,6 +175,129 @@ TEST(WindowLoop, SdlEventsBecomeEngineInput) {
     EXPECT_EQ(seen[2].at, engine::Vec2(10.5f, 400 - 20.5f));
     EXPECT_EQ(seen[3].at, engine::Vec2(30.5f, 400 - 40.5f));
     EXPECT_EQ(seen[5].at, engine::Vec2(100, 300));
+}
+
+}  // namespace
+
+namespace {
+
+// A square whose colour changes on the frames listed, and is still otherwise.
+class Blinker : public engine::ComponentT<Blinker> {
+public:
+    static constexpr const char* kTypeName = "Blinker";
+    std::vector<int> changeOn;
+    int frame = 0;
+    float shade = 0;
+    void Update() override {
+        ++frame;
+        for (int f : changeOn)
+            if (f == frame) shade += 0.1f;
+    }
+};
+
+struct StillCase {
+    const char* what;
+    std::vector<int> changeOn;  // update numbers where the picture changes
+    bool tween;                 // a tween plays throughout
+    int wantPresentsAtLeast, wantPresentsAtMost;
+    bool sleeps;  // whole frame periods pass without an update (the loop waits for events)
+};
+
+TEST(WindowLoop, OnlyFramesThatChangeThePictureAreDrawnAndShown) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const StillCase cases[] = {
+        {"still", {}, false, 1, 1, true},
+        {"two changes", {5, 9}, false, 3, 3, true},
+        {"a playing tween", {}, true, 55, 60, false},
+    };
+    for (const StillCase& k : cases) {
+        engine::App app;
+        auto* blinker = engine::GameObject::Create("Blinker")->AddComponent<Blinker>();
+        blinker->changeOn = k.changeOn;
+        float moved = 0;
+        if (k.tween) engine::Tween::Value(0, 100, 10, [&](float v) { moved = v; });
+        int presents = 0, builds = 0;
+        engine::RunOptions options;
+        options.width = 100;
+        options.height = 100;
+        options.frames = 60;  // a second of frame periods, slept ones included
+        options.presented = [&] { ++presents; };
+        options.buildFrame = [&](engine::Scene&, engine::DrawList& list) {
+            ++builds;
+            engine::DrawCommand quad;
+            quad.corners[0] = {0, 0};
+            quad.corners[1] = {0, 10};
+            quad.corners[2] = {10 + moved, 10};
+            quad.corners[3] = {10, 0};
+            quad.color = {blinker->shade, 0, 0, 1};
+            list.commands.push_back(quad);
+        };
+        ASSERT_EQ(engine::SdlWindow::Run(app, options), 0) << k.what;
+        EXPECT_GE(presents, k.wantPresentsAtLeast) << k.what;
+        EXPECT_LE(presents, k.wantPresentsAtMost) << k.what;
+        // Every update builds the frame; sleeping, far fewer updates than frame periods run.
+        if (k.sleeps) EXPECT_LT(builds, 30) << k.what;
+        else EXPECT_EQ(builds, 60) << k.what;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+engine::DrawCommand Square(float x, float y, float size, engine::Color color) {
+    engine::DrawCommand c;
+    c.corners[0] = {x, y};
+    c.corners[1] = {x, y + size};
+    c.corners[2] = {x + size, y + size};
+    c.corners[3] = {x + size, y};
+    c.color = color;
+    return c;
+}
+
+// A square that steps right by 10 pixels on every frame over a plain background, drawn only
+// where it changed; the screenshot must show it once, at its last place, with the
+// background back where it was before.
+TEST(WindowLoop, APartlyDrawnFrameLeavesNoTrace) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const std::string shot = testing::TempDir() + "nf_partial_frame.png";
+    std::remove(shot.c_str());
+    engine::App app;
+    int builds = 0, presents = 0;
+    engine::InputScript script;
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::Parse("wait 0.2\nscreenshot " + shot + "\n", "partial.txt", script, error))
+        << error;
+    engine::RunOptions options;
+    options.width = 200;
+    options.height = 200;
+    options.script = script;
+    options.presented = [&] { ++presents; };
+    int lastX = 0;
+    options.buildFrame = [&](engine::Scene&, engine::DrawList& list) {
+        ++builds;
+        engine::DrawCommand bg = Square(0, 0, 200, {0, 0, 1, 1});
+        list.commands.push_back(bg);
+        lastX = 10 * std::min(builds, 15);
+        list.commands.push_back(Square(lastX, 100, 10, {1, 0, 0, 1}));
+    };
+    ASSERT_EQ(engine::SdlWindow::Run(app, options), 0);
+    ASSERT_GT(builds, 3);
+    SDL_Surface* raw = IMG_Load(shot.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(img, nullptr);
+    auto pixel = [&](int x, int yUp) {
+        const int y = img->h - 1 - yUp;
+        return static_cast<const uint32_t*>(img->pixels)[y * (img->pitch / 4) + x] & 0xFFFFFF;
+    };
+    const uint32_t red = 0xFF0000, blue = 0x0000FF;
+    EXPECT_EQ(pixel(lastX + 5, 105), red) << "the square at its last place";
+    for (int x = 15; x < lastX; x += 10) EXPECT_EQ(pixel(x, 105), blue) << "a trace at x " << x;
+    EXPECT_EQ(pixel(lastX + 25, 105), blue);
+    SDL_FreeSurface(img);
+    std::remove(shot.c_str());
 }
 
 }  // namespace

@@ -61,15 +61,19 @@ public:
     // The drag step of one position: the anchor square over cell (r, c), shadow and the
     // lines it would clear. True when the piece fits there.
     bool HoldAt(BlockContainer* p, int r, int c) {
-        p->MatchingAtCell(*map, map->GetCell(r, c));
-        map->CheckFullFilled(*p);
-        return p->isMatch;
+        const bool fits = p->MatchingAtCell(*map, map->GetCell(r, c));
+        lines = map->CheckFullFilled(p->matchingMapBlocks);
+        return fits;
     }
     void Drop(BlockContainer* p, int r, int c) {
         ASSERT_TRUE(HoldAt(p, r, c)) << "piece does not fit at " << r << "," << c;
         p->Match();
-        map->ClearBlocks();
+        cleared = map->ClearBlocks(lines);
+        lines = {};
     }
+    // What the last HoldAt found and the last Drop cleared.
+    MainMap::CompletedLines lines;
+    MainMap::Cleared cleared;
     int CountState(BlockState s) const { return nf_test::CountState(*map, s); }
     int CountHighLights() const { return nf_test::CountHighLights(*map); }
     void RunSeconds(float s) { app.Run(int(s * 60 + 0.5f)); }

@@ -11,7 +11,7 @@ class Clearing : public BoardFixture {
 protected:
     std::set<BlockMap*> Cleared() const {
         std::set<BlockMap*> out;
-        for (auto& l : map->clearList) out.insert(l.begin(), l.end());
+        for (auto& l : cleared.lists) out.insert(l.begin(), l.end());
         return out;
     }
 };
@@ -41,15 +41,13 @@ TEST_F(Clearing, DropsCountCompleteLines) {
         k.setup(*this);
         BlockContainer* p = Piece(k.shape);
         Drop(p, k.row, k.column);
-        EXPECT_EQ(map->GetClearCount(), k.clearCount);
-        EXPECT_EQ(map->sudokuClear, k.sudoku);
-        EXPECT_EQ(map->canClear, k.clearCount > 0);
+        EXPECT_EQ(cleared.lines, k.clearCount);
+        EXPECT_EQ(cleared.squares, k.sudoku);
         EXPECT_EQ(Cleared().size(), k.clearedCells);
         size_t listed = 0;
-        for (auto& l : map->clearList) listed += l.size();
+        for (auto& l : cleared.lists) listed += l.size();
         EXPECT_EQ(listed, k.clearedCells) << "a cell is cleared by one list only";
         for (BlockMap* c : Cleared()) EXPECT_EQ(c->blockState, BlockState::unfilled) << "the model clears at the drop";
-        EXPECT_TRUE(map->canClearList.empty());
         p->Reset();
     }
 }
@@ -58,25 +56,24 @@ TEST_F(Clearing, CrossingCellBelongsToTheRow) {
     FillRow(4, {2});
     FillColumn(2, {4});
     Drop(Piece(1), 4, 2);
-    ASSERT_EQ(map->clearList.size(), 4u) << "two halves of the row, two of the column";
+    ASSERT_EQ(cleared.lists.size(), 4u) << "two halves of the row, two of the column";
     BlockMap* crossing = Cell(4, 2);
-    EXPECT_EQ(map->clearList[0].front(), crossing) << "the flag cell starts the row's first half";
+    EXPECT_EQ(cleared.lists[0].front(), crossing) << "the flag cell starts the row's first half";
     for (size_t i = 2; i < 4; ++i)
-        for (BlockMap* c : map->clearList[i]) EXPECT_NE(c, crossing);
+        for (BlockMap* c : cleared.lists[i]) EXPECT_NE(c, crossing);
 }
 
 TEST_F(Clearing, FlagInLastColumnGivesFullHalfAndEmptyHalf) {
     FillRow(3, {8});
     BlockContainer* p = Piece(1);
     ASSERT_TRUE(HoldAt(p, 3, 8));
-    ASSERT_EQ(map->canClearList.size(), 2u);
-    ASSERT_EQ(map->canClearList[0].size(), 9u);
-    EXPECT_EQ(map->canClearList[0].front(), Cell(3, 8));
-    EXPECT_EQ(map->canClearList[0].back(), Cell(3, 0));
-    EXPECT_TRUE(map->canClearList[1].empty());
+    ASSERT_EQ(lines.lists.size(), 2u);
+    ASSERT_EQ(lines.lists[0].size(), 9u);
+    EXPECT_EQ(lines.lists[0].front(), Cell(3, 8));
+    EXPECT_EQ(lines.lists[0].back(), Cell(3, 0));
+    EXPECT_TRUE(lines.lists[1].empty());
     p->Match();
-    map->ClearBlocks();
-    EXPECT_FLOAT_EQ(map->clearCount, 1.0f);
+    EXPECT_EQ(map->ClearBlocks(lines).lines, 1);
 }
 
 TEST_F(Clearing, SquaresDoNotClearWhenSwitchedOff) {
@@ -85,8 +82,8 @@ TEST_F(Clearing, SquaresDoNotClearWhenSwitchedOff) {
             if (r || c) Fill(r, c);
     map->hasSudoku = false;
     Drop(Piece(1), 0, 0);
-    EXPECT_EQ(map->GetClearCount(), 0);
-    EXPECT_FALSE(map->canClear);
+    EXPECT_EQ(cleared.lines, 0);
+    EXPECT_FALSE(cleared.squares);
     EXPECT_EQ(Cell(1, 1)->blockState, BlockState::filled);
 }
 
@@ -98,7 +95,7 @@ TEST_F(Clearing, PreviewHighlightsFilledCellsAndGoesAwayWhenPieceMoves) {
     EXPECT_FALSE(Cell(4, 2)->HighLightShown());
     // A position where the piece does not fit: no shadow, no lists, no highlight.
     EXPECT_FALSE(HoldAt(p, 4, 5));
-    EXPECT_TRUE(map->canClearList.empty());
+    EXPECT_TRUE(lines.empty());
     EXPECT_EQ(CountHighLights(), 0);
     EXPECT_EQ(CountState(BlockState::halfFilled), 0);
 }
@@ -135,12 +132,11 @@ TEST_F(Clearing, SquareClearAnimatesEveryCellAtOnce) {
     for (BlockMap* c : Cleared()) EXPECT_FALSE(c->FaceShown()) << c->gameObject()->name;
 }
 
-// The next round empties the board's lists in the same frame as the drop.
+// The caller drops what the drop returned in the same frame.
 TEST_F(Clearing, SequencesKeepTheirOwnCells) {
     FillRow(4, {2});
     Drop(Piece(1), 4, 2);
-    map->clearList.clear();
-    map->canClearList.clear();
+    cleared = {};
     RunSeconds(1.5f);
     for (int c = 0; c < 9; ++c) EXPECT_FALSE(Cell(4, c)->FaceShown()) << c;
 }
@@ -159,7 +155,7 @@ TEST_F(Clearing, ObstacleInALineKeepsItsCellFilled) {
     FillRow(5, {3});
     Fill(5, 7, 3);
     Drop(Piece(1), 5, 3);
-    EXPECT_EQ(map->GetClearCount(), 1);
+    EXPECT_EQ(cleared.lines, 1);
     EXPECT_EQ(Cell(5, 7)->blockState, BlockState::filled);
     EXPECT_EQ(Cell(5, 7)->clearCount, 2);
     RunSeconds(1.0f);
@@ -171,7 +167,11 @@ TEST_F(Clearing, ObstacleInALineKeepsItsCellFilled) {
 TEST_F(Clearing, AuthoringCountSeesEveryCompleteLine) {
     FillRow(0);
     FillColumn(8);
-    EXPECT_EQ(map->CheckFullFilledGetClearCount(), 2);
+    std::vector<MainMap::CellList> complete;
+    EXPECT_EQ(map->CheckFullFilledGetClearCount(&complete), 2);
+    ASSERT_EQ(complete.size(), 2u);
+    EXPECT_EQ(complete[0], map->GetEntireRowList(0));
+    EXPECT_EQ(complete[1], map->GetEntireCloumnList(8));
     for (int r = 1; r < 3; ++r)
         for (int c = 0; c < 3; ++c) Fill(r, c);
     EXPECT_EQ(map->CheckFullFilledGetClearCount(), 3) << "plus square 0";

@@ -9,6 +9,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Text.h"
 #include "shell/DemoScene.h"
 
 using namespace engine;
@@ -79,9 +80,12 @@ TEST_F(DemoBoard, DropClearsARowAndAColumnThroughAnObstacle) {
     EXPECT_FALSE(map->mapBlockList[0][0]->HighLightShown());
 
     Pointer(PointerPhase::Up, Input::pointerPosition());
-    EXPECT_EQ(map->GetClearCount(), 2);
     EXPECT_FALSE(dot->gameObject()->activeInHierarchy()) << "back in the pool";
-    app.Run(2);
+    app.Run(1);
+    GameObject* counter = app.scene().Find("Counter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_NE(counter->GetComponent<engine::Text>()->text.find("Lines 2"), std::string::npos) << "a row and a column";
+    app.Run(1);
     EXPECT_TRUE(map->mapBlockList[6][0]->FaceShown()) << "the clear runs outward from the drop";
     app.Run(90);
     EXPECT_FALSE(map->mapBlockList[6][0]->FaceShown());

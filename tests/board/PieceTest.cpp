@@ -235,9 +235,8 @@ TEST_F(Pieces, ShadowIsRemovedWhenThePieceLeavesWithoutADrop) {
         k.leave(p, slot);
         EXPECT_EQ(CountState(BlockState::halfFilled), 0);
         EXPECT_EQ(CountHighLights(), 0);
-        EXPECT_TRUE(map->canClearList.empty());
         Drop(Piece(1), 0, 0);
-        EXPECT_EQ(map->GetClearCount(), 0) << "row 4 still has its hole";
+        EXPECT_EQ(cleared.lines, 0) << "row 4 still has its hole";
         EXPECT_EQ(Cell(4, 2)->blockState, BlockState::unfilled);
     }
 }

@@ -114,9 +114,10 @@ TEST_F(Queries, FitAtTheFingerByAnchor) {
     p->firstBlock->SetMatchingMapBlock(Cell(0, 0));
     EXPECT_FALSE(map->CheckContainerCanMatchedAll(*p)) << "(1, -1) is off the board";
     p->firstBlock->SetMatchingMapBlock(Cell(0, 1));
-    ASSERT_TRUE(map->CheckContainerCanMatchedAll(*p));
-    ASSERT_EQ(map->tempMatchingBlocks.size(), 3u);
-    EXPECT_EQ(map->tempMatchingBlocks[1]->location, Location(1, 0));
+    MainMap::CellList covered;
+    ASSERT_TRUE(map->CheckContainerCanMatchedAll(*p, &covered));
+    ASSERT_EQ(covered.size(), 3u);
+    EXPECT_EQ(covered[1]->location, Location(1, 0));
     EXPECT_EQ(p->blocks[2]->matchingMapBlock(), Cell(1, 1));
     Fill(1, 0);
     p->firstBlock->SetMatchingMapBlock(Cell(0, 1));

@@ -148,10 +148,15 @@ protected:
         map->extraArea = slot;
     }
 
+    // Makes the round controller; tests of a mode's hooks give a subclass.
+    std::function<std::unique_ptr<GameSudoku>(const RoundConnections&)> makeGame;
+
     // A game as the game screen starts one, with its over check armed.
     GameSudoku& Start(bool newGame) {
         if (game) game->QuitGame();
-        game = std::make_unique<GameSudoku>(map, nullptr);
+        RoundConnections links;
+        links.board = map;
+        game = makeGame ? makeGame(links) : std::make_unique<GameSudoku>(links);
         if (newGame) game->NewGame();
         else game->LoadGame();
         ArmOverCheck();
@@ -239,6 +244,15 @@ protected:
         game->MatchLogic();
         ASSERT_TRUE(piece->isMatch) << "piece " << piece->id << " does not fit at " << r << "," << c;
         game->OnPointerUp(e);
+    }
+
+    // A new run of the game: the store read again from its file and the records reloaded.
+    void Restart() {
+        if (game) game->QuitGame();
+        game.reset();
+        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        PlayerManager::Instance() = PlayerManager();
+        PlayerManager::Instance().Init();
     }
 
     static std::optional<DataLevelSudokuInfo> Stored() {

@@ -1,6 +1,7 @@
 // The classic game: saving and resuming, the ending, the revive, the new best and the phase gifts.
 #include <set>
 
+#include "ui/UISpritePool.h"
 #include "ClassicFixture.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -10,14 +11,6 @@ namespace {
 
 class GameSudokuTest : public ClassicFixture {
 protected:
-    // A new run of the game: the store read again from its file and the records reloaded.
-    void Restart() {
-        if (game) game->QuitGame();
-        game.reset();
-        engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
-        PlayerManager::Instance() = PlayerManager();
-        PlayerManager::Instance().Init();
-    }
     static void StoreRecord(const DataLevelSudokuInfo& record) {
         DataSaveHelper::Save("SudokuLevel", record);
         Records().Init();
@@ -321,6 +314,8 @@ TEST_F(GameSudokuTest, NewBestNotesTheRecordAndTheResultScreenShowsIt) {
 }
 
 TEST_F(GameSudokuTest, PhaseGiftIsShownOnlyWhenOneIsHandedOut) {
+    // The real icons, larger at their natural size than the place they are shown in.
+    if (UISpritePool::Instance().allSpritesList.empty()) UISpritePool::Instance().LoadAllSprite();
     RewardManager& rewards = RewardManager::Instance();
     const auto table = rewards.rewardConfig;
     const int phase = rewards.currentRewardPhase;
@@ -349,6 +344,7 @@ TEST_F(GameSudokuTest, PhaseGiftIsShownOnlyWhenOneIsHandedOut) {
         const int coins = Records().GetPlayerCoins(), rotate = Records().GetProp(1), refresh = Records().GetProp(2);
         engine::GameObject* box = engine::GameObject::Create("Gift", root);
         auto* icon = box->AddComponent<engine::Image>();
+        box->transform().sizeDelta = {40, 36};
         auto* count = engine::GameObject::Create("Count", box)->AddComponent<engine::Text>();
         count->text = "unchanged";
         EXPECT_EQ(game->CanGetPhaseReward(), c.target >= 100) << c.name;
@@ -359,6 +355,10 @@ TEST_F(GameSudokuTest, PhaseGiftIsShownOnlyWhenOneIsHandedOut) {
             EXPECT_TRUE(count->text == "+30" || count->text == "+2") << count->text;
             EXPECT_EQ(gained, count->text == "+30" ? 30 : 2);
             EXPECT_EQ(Records().GetTargetScore(), c.target - 100);
+            // The icon shows in its own place, whatever the sprite's natural size.
+            EXPECT_TRUE(icon->sprite);
+            EXPECT_EQ(box->transform().sizeDelta, (engine::Vec2{40, 36}));
+            EXPECT_TRUE(icon->preserveAspect);
         } else {
             EXPECT_EQ(count->text, "unchanged") << c.name;
             EXPECT_EQ(gained, 0) << c.name;

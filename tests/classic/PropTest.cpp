@@ -87,18 +87,27 @@ TEST_F(PropTest, CountersShowTheStockAndThePriceWhenNoneIsLeft) {
 }
 
 TEST_F(PropTest, PlacingATurnedPieceChargesAPropFirstThenCoins) {
+    // A mode whose turns are free (the tutorial's kind) says so through its hook.
+    struct FreeTurns : GameSudoku {
+        using GameSudoku::GameSudoku;
+        bool ChargesRotation() const override { return false; }
+    };
     struct Case {
         const char* name;
         int props, coins, turns;
         int propsAfter, coinsAfter;
+        bool freeTurns = false;
     } cases[] = {
         {"prop used before coins", 2, 150, 1, 1, 150},
         {"coins when no prop is left", 0, 150, 1, 0, 50},
         {"turned several times costs once", 2, 150, 3, 1, 150},
         {"four turns are the catalogue shape again", 0, 150, 4, 0, 150},
         {"placed unturned", 0, 150, 0, 0, 150},
+        {"a mode with free turns charges nothing", 2, 150, 1, 2, 150, true},
     };
     for (const Case& c : cases) {
+        makeGame = nullptr;
+        if (c.freeTurns) makeGame = [](const RoundConnections& l) { return std::make_unique<FreeTurns>(l); };
         Start(true);
         ClearBoard();
         SetStock(c.props, 5, c.coins);
@@ -259,3 +268,49 @@ TEST_F(PropTest, RefreshThatLeavesNothingFittingEndsTheGame) {
 }
 
 }  // namespace
+
+// The refresh prop is paid at the press and its tray arrives 0.4 s later: whatever happens in
+// between, the saved game and the stock agree (paid and new tray, together).
+TEST_F(PropTest, ARefreshIsSavedWithItsTrayWhenTheGameIsLeftOrSentAway) {
+    struct Case {
+        const char* name;
+        bool resumed;   // continued from the store, no move made since
+        float wait;     // after the press
+        bool background;  // sent to the background (then killed) instead of left
+    } cases[] = {
+        {"resumed game left after the refresh", true, 0.6f, false},
+        {"resumed game sent away during the refresh", true, 0.1f, true},
+        {"game in play left during the refresh", false, 0.1f, false},
+        {"game in play sent away during the refresh", false, 0.2f, true},
+    };
+    for (const Case& c : cases) {
+        Start(true);
+        ClearBoard();
+        Deal({1, 2, 3});
+        Drop(TrayPiece(1), 0, 0);
+        ASSERT_EQ(game->gameState, GameState::playing) << c.name;
+        game->SaveGame();
+        if (c.resumed) {
+            Restart();
+            Start(false);
+            ASSERT_EQ(game->gameState, GameState::start) << c.name;
+        }
+        SetStock(0, 1, 0);
+        SetUpProps();
+        const std::vector<int32_t> oldTray = SlotIds();
+        TapRefresh();
+        ASSERT_EQ(Records().GetProp(kRefresh), 0) << c.name << ": paid at the press";
+        RunSeconds(c.wait);
+        // What the game screen does as the player leaves, or as the app goes away.
+        if (c.background) game->SaveOnBackground();
+        else game->SaveOnLeave();
+        RunSeconds(0.6f);  // a refresh still under way has ended by now
+        const std::vector<int32_t> newTray = SlotIds();
+        ASSERT_NE(newTray, oldTray) << c.name << ": the refresh dealt other pieces";
+
+        Restart();  // the app is killed and started again
+        EXPECT_EQ(Records().GetProp(kRefresh), 0) << c.name;
+        Start(false);
+        EXPECT_EQ(SlotIds(), newTray) << c.name;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -179,3 +180,24 @@ TEST_F(SceneTest, SetParentKeepingWorldPosition) {
 }
 
 }  // namespace
+
+// A scene that goes away (the app ends, a test ends) gives every awoken component its
+// OnDestroy, so nothing it registered elsewhere is left pointing at it.
+TEST(SceneUnloadTest, EveryAwokenComponentGetsItsDestroyHook) {
+    std::vector<std::string> journal;
+    {
+        App app;
+        GameObject* parent = GameObject::Create("p");
+        parent->AddComponent<Recorder>(&journal);
+        GameObject* child = GameObject::Create("c", parent);
+        child->AddComponent<Recorder>(&journal);
+        GameObject* sleeping = GameObject::Create("s");
+        sleeping->SetActive(false);  // never awoken: no destroy hook
+        sleeping->AddComponent<Recorder>(&journal);
+        app.Tick(1.0f / 60.0f);
+        journal.clear();
+    }
+    for (const char* name : {"p", "c"})
+        EXPECT_NE(std::find(journal.begin(), journal.end(), std::string(name) + ":OnDestroy"), journal.end()) << name;
+    EXPECT_EQ(std::find(journal.begin(), journal.end(), "s:OnDestroy"), journal.end());
+}

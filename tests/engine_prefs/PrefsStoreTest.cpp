@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -180,7 +182,7 @@ TEST_F(PrefsStoreTest, SecondCorruptStoreGetsItsOwnName) {
 
 TEST_F(PrefsStoreTest, ValuesOfUnknownKindAreSkippedAndTheFileCopiedAside) {
     const std::string content =
-        R"({"good": 3, "text": "x", "list": [1], "flag": true, "huge": 99999999999, "none": null, "f": 2.5})";
+        R"({"good": 3, "text": "x", "list": [1], "flag": true, "huge": 18446744073709551615, "none": null, "f": 2.5})";
     WriteFile(file, content);
     LogCapture log;
     PrefsStore store(file);
@@ -194,6 +196,131 @@ TEST_F(PrefsStoreTest, ValuesOfUnknownKindAreSkippedAndTheFileCopiedAside) {
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(ReadFile(copies[0]), content);
     EXPECT_EQ(ReadFile(file), content) << "the store file itself stays until the next flush";
+}
+
+TEST_F(PrefsStoreTest, SixtyFourBitIntegersAreKeptAndThirtyTwoBitOnesReadBack) {
+    const struct {
+        const char* key;
+        std::int64_t value;
+        bool viaInt64;  // stored with SetInt64, else SetInt
+        int asInt;      // GetInt(key, -7)
+    } cases[] = {
+        {"small", 42, false, 42},
+        {"int max", INT32_MAX, false, INT32_MAX},
+        {"int min", INT32_MIN, false, INT32_MIN},
+        {"stamp ms", 1767225600123LL, true, -7},
+        {"int64 max", INT64_MAX, true, -7},
+        {"int64 min", INT64_MIN, true, -7},
+        {"fits anyway", -5, true, -5},
+    };
+    {
+        PrefsStore store(file);
+        for (const auto& c : cases) {
+            if (c.viaInt64) store.SetInt64(c.key, c.value);
+            else store.SetInt(c.key, static_cast<int>(c.value));
+        }
+        ASSERT_TRUE(store.Flush());
+    }
+    PrefsStore again(file);
+    for (const auto& c : cases) {
+        EXPECT_EQ(again.GetInt64(c.key, 1), c.value) << c.key;
+        EXPECT_EQ(again.GetInt(c.key, -7), c.asInt) << c.key;
+        EXPECT_EQ(again.GetFloat(c.key, 0.5f), 0.5f) << c.key << ": an integer is no float";
+    }
+    // Written as plain JSON integers, so the file stays hand-editable.
+    EXPECT_NE(ReadFile(file).find("\"stamp ms\": 1767225600123"), std::string::npos);
+    EXPECT_EQ(again.GetInt64("missing", 9), 9);
+}
+
+// The file as it was before the last successful write is kept as the backup, and loaded when
+// the store file cannot be used: one bad byte no longer costs the player everything.
+TEST_F(PrefsStoreTest, DamagedStoreFallsBackToTheLastGoodCopy) {
+    const fs::path backup = PrefsStore(file).BackupFile();
+    EXPECT_EQ(backup, fs::path(file.string() + ".bak"));
+    auto good = [&] {
+        PrefsStore store(file);
+        store.DeleteAll();
+        store.SetString("PlayerInfo", R"({"bestScoreEver":2351,"coins":380})");
+        store.SetInt("UnblockBannerTime", 1767225600);
+        ASSERT_TRUE(store.Flush());
+        store.SetInt("coins-shown", 380);
+        ASSERT_TRUE(store.Flush());  // the backup is now the first text, the store the second
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;  // applied to the store file's text
+        bool deleted = false;
+    };
+    const Case cases[] = {
+        {"one invalid UTF-8 byte", [](std::string& t) { t[t.find("2351") + 1] = '\xff'; }},
+        {"the last byte missing", [](std::string& t) { t.pop_back(); t.pop_back(); }},
+        {"cut in half", [](std::string& t) { t.resize(t.size() / 2); }},
+        {"zeroed", [](std::string& t) { t.assign(t.size(), '\0'); }},
+        {"emptied", [](std::string& t) { t.clear(); }},
+        {"deleted", [](std::string&) {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& p : CorruptCopies(dir)) fs::remove(p);
+        good();
+        std::string text = ReadFile(file);
+        const std::string before = text;
+        if (c.deleted) fs::remove(file);
+        else {
+            c.damage(text);
+            WriteFile(file, text);
+        }
+        LogCapture log;
+        PrefsStore store(file);
+        EXPECT_EQ(store.GetString("PlayerInfo"), R"({"bestScoreEver":2351,"coins":380})");
+        EXPECT_EQ(store.GetInt("UnblockBannerTime"), 1767225600);
+        EXPECT_FALSE(store.HasKey("coins-shown")) << "the backup is the text before the last write";
+        EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "loaded the last good copy")) << c.what;
+        if (!c.deleted) {
+            auto copies = CorruptCopies(dir);
+            ASSERT_EQ(copies.size(), 1u);
+            EXPECT_EQ(ReadFile(copies[0]), text) << "the damaged file is kept aside";
+        }
+        // The next write makes a whole store again; the backup is not replaced by damage.
+        const std::string backupText = ReadFile(backup);
+        store.SetInt("after", 1);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(PrefsStore(file).GetInt("after"), 1);
+        EXPECT_EQ(PrefsStore(file).GetInt("UnblockBannerTime"), 1767225600);
+        if (c.deleted) EXPECT_EQ(ReadFile(backup), backupText);
+    }
+}
+
+TEST_F(PrefsStoreTest, BackupIsReplacedOnlyAfterAWriteSucceeds) {
+    {
+        PrefsStore store(file);
+        store.SetInt("v", 1);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_FALSE(fs::exists(store.BackupFile())) << "a first save has nothing to back up";
+        store.SetInt("v", 2);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(PrefsStore(store.BackupFile()).GetInt("v"), 1);
+    }
+    // A write that fails (the temporary name is taken by a folder) leaves store and backup alone.
+    fs::create_directories(PrefsStore(file).TempFile());
+    {
+        PrefsStore store(file);
+        store.SetInt("v", 3);
+        LogCapture log;
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(PrefsStore(file).GetInt("v"), 2);
+    EXPECT_EQ(PrefsStore(PrefsStore(file).BackupFile()).GetInt("v"), 1);
+    fs::remove_all(PrefsStore(file).TempFile());
+}
+
+TEST_F(PrefsStoreTest, NoUsableBackupStartsEmptyAndSaysSo) {
+    WriteFile(file, "{\"a\": 1");
+    WriteFile(fs::path(file.string() + ".bak"), "[]");
+    LogCapture log;
+    PrefsStore store(file);
+    EXPECT_TRUE(store.Keys().empty());
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "its backup cannot be used (it is not a JSON object)"));
 }
 
 TEST_F(PrefsStoreTest, FlushThatCannotWriteFailsAndKeepsValues) {

@@ -65,20 +65,20 @@ protected:
             EXPECT_EQ(id, m.styleId);
             EXPECT_TRUE(piece->Init(*DataBlockStyles::Shared().FindStyle(id)));
             piece->MatchingAtCell(*map, map->GetCell(m.row, m.column));
-            map->CheckFullFilled(*piece);
+            const MainMap::CompletedLines lines = map->CheckFullFilled(piece->matchingMapBlocks);
             EXPECT_TRUE(piece->isMatch) << "piece " << m.piece << " does not fit at " << m.row << "," << m.column;
             if (!piece->isMatch) {
                 engine::GameObject::Destroy(slot);
                 return {progress, target};
             }
             piece->Match();
-            map->ClearBlocks();
+            const MainMap::Cleared cleared = map->ClearBlocks(lines);
             if (set == LevelSet::clear) {
                 target += piece->blocks.size();
-                progress += map->GetClearCount() * 9;
+                progress += cleared.lines * 9;
             }
             if (set == LevelSet::collect)
-                for (const auto& list : map->clearList)
+                for (const auto& list : cleared.lists)
                     for (const BlockMap* cell : list)
                         progress += int(items.erase({cell->location.rowIndex, cell->location.cloumnIndex}));
             engine::GameObject::Destroy(slot);

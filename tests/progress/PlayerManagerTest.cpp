@@ -1,6 +1,8 @@
 // The player records: first start, write-through, scores, coins, props, rewards, trophies.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <functional>
 
@@ -8,6 +10,7 @@
 #include "progress/DataGameSettingSaver.h"
 #include "progress/DataSaveHelper.h"
 #include "progress/PlayerManager.h"
+#include "services/Counter.h"
 #include "StoreFixture.h"
 
 namespace {
@@ -147,13 +150,52 @@ TEST_F(PlayerManagerTest, CoinsNeverGoBelowZero) {
     EXPECT_EQ(pm.GetPlayerCoins(), 110);
     pm.UsePlayerCoins(500);
     EXPECT_EQ(Restart().GetPlayerCoins(), 0);
-    // A negative balance in the store is mended on first read.
+    // A negative balance in the store is damage: refused on load like any bad member, it
+    // reads as a new player's coins while the other members keep their values.
     DataPlayerInfo info = manager->playerInfo;
     info.coins = -20;
+    info.bestScoreEver = 777;
     DataSaveHelper::Save("PlayerInfo", info);
     PlayerManager& pm2 = Restart();
-    EXPECT_EQ(pm2.GetPlayerCoins(), 0);
-    EXPECT_EQ(DataSaveHelper::Load<DataPlayerInfo>("PlayerInfo")->coins, 0);
+    EXPECT_EQ(pm2.GetPlayerCoins(), DataPlayerInfo::kNewPlayerCoins);
+    EXPECT_EQ(pm2.GetPlayerBestScore(), 777);
+}
+
+// Counters near the top of their range (a hand-edited store) saturate instead of wrapping.
+TEST_F(PlayerManagerTest, CountersSaturateAtTheirCap) {
+    PlayerManager& pm = Restart();
+    const int top = counter::kMax;
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::function<int()> read;
+        int expected;
+    } steps[] = {
+        {"coins at the cap, then a reward", [&] { pm.AddPlayerCoins(top); pm.AddPlayerCoins(20); }, [&] { return pm.GetPlayerCoins(); }, top},
+        {"coins taken past zero", [&] { pm.UsePlayerCoins(top); pm.UsePlayerCoins(INT_MAX); }, [&] { return pm.GetPlayerCoins(); }, 0},
+        {"a negative reward of coins", [&] { pm.AddPlayerCoins(INT_MIN); }, [&] { return pm.GetPlayerCoins(); }, 0},
+        {"prop stock at the cap", [&] { pm.SetProp(1, INT_MAX); pm.AddProp(1, 5); }, [&] { return pm.GetProp(1); }, top},
+        {"prop used past zero", [&] { pm.UseProp(2, INT_MIN); pm.UseProp(2, INT_MAX); }, [&] { return pm.GetProp(2); }, 0},
+        {"start count", [&] { pm.playerInfo.startTimes = top; pm.AddSudokuLevelPlayTimes(); }, [&] { return pm.playerInfo.startTimes; }, top},
+        {"phase total", [&] { pm.AddUpTotoalScore(top, 1000); pm.AddUpTotoalScore(top, 1000); }, [&] { return pm.GetRewardScoreInToal(); }, top},
+        {"target score", [&] { pm.AddUpTargetScore(INT_MAX); pm.AddUpTargetScore(1); }, [&] { return pm.GetTargetScore(); }, top},
+        {"target score taken past zero", [&] { pm.MinusTargetScore(INT_MIN); pm.MinusTargetScore(INT_MAX); }, [&] { return pm.GetTargetScore(); }, 0},
+        {"finish count", [&] { pm.dailyTaskInfo.sudokuFinishTimes = top; pm.AddUpDailyFinishTimes(); }, [&] { return pm.dailyTaskInfo.sudokuFinishTimes; }, top},
+        {"best score", [&] { pm.SavePlayerBestScore(INT_MAX); }, [&] { return pm.GetPlayerBestScore(); }, top},
+        {"saved game score", [&] { pm.SaveSudokuLevelProgress(GameState::playing, -40, DataMapInfo{}); }, [&] { return pm.sudokuLevelInfo.score; }, 0},
+        {"score history", [&] { pm.AddScoreRecord(-5); }, [&] { return pm.playerInfo.scoreRecords.back(); }, 0},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_EQ(s.read(), s.expected) << s.what;
+    }
+    // Everything written reads back on the next start: no value was refused as damage.
+    engine::LogCapture log;
+    PlayerManager& again = Restart();
+    EXPECT_FALSE(log.ContainsAt(engine::LogLevel::Error, "bad members")) << "a saturated counter was refused";
+    EXPECT_EQ(again.GetProp(1), top);
+    EXPECT_EQ(again.GetRewardScoreInToal(), top);
+    EXPECT_EQ(again.GetPlayerBestScore(), top);
 }
 
 TEST_F(PlayerManagerTest, PropStocks) {

@@ -84,14 +84,33 @@ TEST_F(ZeltoPlayerPrefsTest, LibraryRecordsAreFlatJson) {
 }
 
 TEST_F(ZeltoPlayerPrefsTest, AnUnreadableLibraryRecordIsKeptAside) {
-    Store().SetString("GDPRConfirm", R"({"firstShow":"yes"})");
-    LogCapture log;
-    EXPECT_FALSE(ZeltoPlayerPrefs::LoadFromJson<ConsentLike>("GDPRConfirm"));
-    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "\"GDPRConfirm\" is unreadable (firstShow: expected true or false)"));
-    int kept = 0;
-    for (const auto& key : Store().Keys())
-        if (key.rfind("GDPRConfirm.unreadable.", 0) == 0 && Store().GetString(key) == R"({"firstShow":"yes"})") ++kept;
-    EXPECT_EQ(kept, 1);
+    const struct {
+        const char* text;
+        bool readable;  // as a record with some members kept
+        const char* logged;
+    } cases[] = {
+        {R"({"firstShow":"yes","agree":true,"askedRateTime":4})", true,
+         "\"GDPRConfirm\" has bad members (firstShow: expected true or false)"},
+        {R"({"firstShow":true,"agree":true,"askedRateTime":4.5})", true, "(askedRateTime: expected an integer)"},
+        {R"({"firstShow":true,"agree":tru)", false, "\"GDPRConfirm\" is unreadable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ClearStore();
+        Store().SetString("GDPRConfirm", c.text);
+        LogCapture log;
+        auto loaded = ZeltoPlayerPrefs::LoadFromJson<ConsentLike>("GDPRConfirm");
+        EXPECT_TRUE(log.ContainsAt(LogLevel::Error, c.logged));
+        ASSERT_EQ(loaded.has_value(), c.readable);
+        if (loaded) {
+            EXPECT_TRUE(loaded->agree) << "a good member keeps its value";
+            EXPECT_EQ(loaded->askedRateTime, std::string(c.text).find("4.5") == std::string::npos ? 4 : 0);
+        }
+        int kept = 0;
+        for (const auto& key : Store().Keys())
+            if (key.rfind("GDPRConfirm.unreadable.", 0) == 0 && Store().GetString(key) == c.text) ++kept;
+        EXPECT_EQ(kept, 1);
+    }
 }
 
 TEST_F(ZeltoPlayerPrefsTest, AnUnwritableRecordWarnsAndKeepsThePreviousValue) {
@@ -151,44 +170,58 @@ TEST_F(DataSaveHelperTest, AnUnwritableRecordKeepsTheStoredOne) {
     EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "\"Record\""));
 }
 
-// Stored texts that are not a valid PlayerInfo, each with what makes it so.
+// Hand-made PlayerInfo texts. A text that is no JSON object is unreadable as a whole: the record
+// starts from a new player's. Any other keeps every good member; a bad one (wrong kind, out of
+// range, an impossible counter) takes a new player's value. Either way the text is kept aside.
 struct BadText {
     const char* what;
     std::string text;
+    bool whole;             // the whole text is unreadable
+    int coins;              // coins after loading
+    std::vector<int> scores;  // the score history after loading
 };
 
 class UnreadableRecord : public StoreFixture, public ::testing::WithParamInterface<BadText> {};
 
-TEST_P(UnreadableRecord, IsKeptAsideAndTheRecordStartsFromDefaults) {
-    const std::string bad = GetParam().text;
-    Store().SetString("PlayerInfo", bad);
+TEST_P(UnreadableRecord, KeepsEveryGoodMemberAndTheBadTextAside) {
+    const BadText& c = GetParam();
+    Store().SetString("PlayerInfo", c.text);
     LogCapture log;
     PlayerManager manager;
     manager.Init();
 
-    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, "\"PlayerInfo\" is unreadable"));
-    EXPECT_EQ(manager.playerInfo.coins, 150);
-    // The bad text is in the file under its backup key; the record key now holds defaults.
+    EXPECT_TRUE(log.ContainsAt(LogLevel::Error, c.whole ? "\"PlayerInfo\" is unreadable" : "\"PlayerInfo\" has bad members"));
+    EXPECT_EQ(manager.playerInfo.coins, c.coins);
+    EXPECT_EQ(manager.playerInfo.bestScoreEver, c.whole ? 0 : 2351) << "the best score is never lost to another member";
+    EXPECT_EQ(manager.playerInfo.startTimes, c.whole ? 0 : 3);
+    EXPECT_EQ(manager.playerInfo.scoreRecords, c.scores);
+    EXPECT_EQ(manager.playerInfo.dailyStartTimes, 0);
+    // The bad text is in the file under its backup key.
     ReopenStore();
     std::vector<std::string> backups;
     for (const auto& key : Store().Keys())
         if (key.rfind(PrefsRecordText::BackupPrefix("PlayerInfo"), 0) == 0) backups.push_back(key);
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(Store().GetString(backups[0]), bad);
+    EXPECT_EQ(Store().GetString(backups[0]), c.text);
     EXPECT_TRUE(log.Contains(backups[0]));
-    auto reread = DataSaveHelper::Load<DataPlayerInfo>("PlayerInfo");
-    ASSERT_TRUE(reread);
-    EXPECT_EQ(reread->coins, 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     BadTexts, UnreadableRecord,
-    ::testing::Values(BadText{"not JSON", "{coins: lots"}, BadText{"truncated", R"({"startTimes":3,"coi)"},
-                      BadText{"an array", "[1,2,3]"}, BadText{"a text member", R"({"coins":"many"})"},
-                      BadText{"a fraction", R"({"coins":12.5})"},
-                      BadText{"out of range", R"({"coins":99999999999})"},
-                      BadText{"a list of texts", R"({"scoreRecords":["a"]})"},
-                      BadText{"a non-integer dictionary key", R"({"trophyList":{"this year":[1]}})"}),
+    ::testing::Values(
+        BadText{"not JSON", "{coins: lots", true, 150, {}},
+        BadText{"truncated", R"({"startTimes":3,"coi)", true, 150, {}},
+        BadText{"an array", "[1,2,3]", true, 150, {}},
+        BadText{"a text member", R"({"startTimes":3,"bestScoreEver":2351,"coins":"many","scoreRecords":[7]})", false, 150, {7}},
+        BadText{"a fraction", R"({"startTimes":3,"bestScoreEver":2351,"coins":12.5,"scoreRecords":[7]})", false, 150, {7}},
+        BadText{"beyond 32 bits", R"({"startTimes":3,"bestScoreEver":2351,"coins":99999999999})", false, 150, {}},
+        BadText{"a counter at the 32-bit edge", R"({"startTimes":3,"bestScoreEver":2351,"coins":2147483647})", false, 150, {}},
+        BadText{"negative coins", R"({"startTimes":3,"bestScoreEver":2351,"coins":-20,"scoreRecords":[5,9]})", false, 150, {5, 9}},
+        BadText{"a list of texts", R"({"startTimes":3,"bestScoreEver":2351,"coins":380,"scoreRecords":["a"]})", false, 380, {}},
+        BadText{"a score that is not one", R"({"startTimes":3,"bestScoreEver":2351,"coins":380,"scoreRecords":[100,-5,300]})", false, 380, {100, 300}},
+        BadText{"eleven scores", R"({"startTimes":3,"bestScoreEver":2351,"coins":380,"scoreRecords":[1,2,3,4,5,6,7,8,9,10,11]})", false, 380, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+        BadText{"a non-integer dictionary key", R"({"startTimes":3,"bestScoreEver":2351,"coins":380,"trophyList":{"this year":[1]}})", false, 380, {}},
+        BadText{"a negative play count", R"({"startTimes":3,"dailyStartTimes":-3,"bestScoreEver":2351,"coins":380})", false, 380, {}}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

@@ -33,7 +33,7 @@ DataPlayerInfo Sample() {
     r.mTrophyToScoreRank = 3;
     r.trophyList[2026] = {3, 1};
     r.trophyList[2025] = {12};
-    r.scoreRecords = {40, -1, 2600};
+    r.scoreRecords = {40, 0, 2600};
     return r;
 }
 template <>
@@ -145,7 +145,7 @@ TEST_F(RecordJsonText, PlayerInfoMembersInDeclarationOrder) {
     DataSaveHelper::Save("PlayerInfo", Sample<DataPlayerInfo>());
     EXPECT_EQ(Store().GetString("PlayerInfo"),
               R"({"startTimes":12,"dailyStartTimes":3,"bestScoreEver":2600,"coins":95,"mTrophyToScoreRank":3,)"
-              R"("trophyList":{"2026":[3,1],"2025":[12]},"scoreRecords":[40,-1,2600]})");
+              R"("trophyList":{"2026":[3,1],"2025":[12]},"scoreRecords":[40,0,2600]})");
 }
 
 TEST_F(RecordJsonText, RankCarriesItsIconWhichIsIgnoredOnReading) {

@@ -58,7 +58,9 @@ TEST_F(PhaseRewardTest, StoredPhaseOutsideTheTableIsPlayedAsTheNearest) {
         int stored;
         int inUse;
     };
-    for (const Case c : {Case{0, 1}, Case{-4, 1}, Case{3, 3}, Case{9, 3}}) {
+    // A negative phase is no phase at all: the record refuses it on load (see the records'
+    // own tests) and the game starts from phase 1 without the table's warning.
+    for (const Case c : {Case{0, 1}, Case{3, 3}, Case{9, 3}}) {
         SCOPED_TRACE(c.stored);
         rewards.rewardConfig.Clear();
         engine::LogCapture log;

@@ -3,15 +3,20 @@
 
 using DragDropTest = RoundFixture;
 
-TEST_F(DragDropTest, PressPicksThePieceUpEnlarged) {
-    Deal({2, 3, 7});
-    BlockContainer* piece = TrayPiece(3);
-    auto e = Pointer(piece);
-    mode->OnPointerDown(e);
-    EXPECT_EQ(mode->movingContainer.Get(), piece);
-    EXPECT_TRUE(piece->canMove);
-    // The test mode is not classic: the smaller pick-up scale.
-    EXPECT_FLOAT_EQ(piece->transform().localScale.x, BlockContainer::kPickedScale);
+TEST_F(DragDropTest, PressPicksThePieceUpEnlargedAsTheModeSays) {
+    for (bool larger : {false, true}) {
+        mode->enlarges = larger;
+        Deal({2, 3, 7});
+        BlockContainer* piece = TrayPiece(3);
+        auto e = Pointer(piece);
+        mode->OnPointerDown(e);
+        EXPECT_EQ(mode->movingContainer.Get(), piece);
+        EXPECT_TRUE(piece->canMove);
+        EXPECT_FLOAT_EQ(piece->transform().localScale.x,
+                        larger ? BlockContainer::kPickedScaleLarger : BlockContainer::kPickedScale);
+        mode->OnPointerUp(e);  // not over the board: back to the tray
+        EXPECT_FLOAT_EQ(piece->transform().localScale.x, 1.0f);
+    }
 }
 
 TEST_F(DragDropTest, ReleaseWhereItDoesNotFitSendsItBackClean) {
@@ -241,4 +246,36 @@ TEST_F(HoldSlotDragTest, ReleaseOverAFullSlotSendsThePieceBack) {
     EXPECT_EQ(piece->gameObject()->parent(), map->spawnLocations[0].Get());
     EXPECT_FLOAT_EQ(piece->transform().localPosition().y, 0.0f);
     EXPECT_EQ(Tray().size(), 3u);
+}
+
+// A piece with its own placement rule (jigsaw pieces go to their own cells) overrides the
+// placement hook: the drag asks it where the piece goes, and the drop lands there.
+class CornerPiece : public engine::ComponentT<CornerPiece, BlockContainer> {
+public:
+    static constexpr const char* kTypeName = "CornerPiece";
+    int asked = 0;
+    bool MatchingByFirstBlock(MainMap& board) override {
+        ++asked;
+        return MatchingAtCell(board, board.GetCell(8, 8));
+    }
+};
+
+TEST_F(DragDropTest, TheDragAsksThePiecesOwnPlacementRule) {
+    Deal({});
+    engine::GameObject* go = engine::GameObject::Create("CornerPiece", map->spawnLocations[0].Get());
+    auto* piece = go->AddComponent<CornerPiece>();
+    piece->blockParent = engine::GameObject::Create("Blocks", go);
+    ASSERT_TRUE(piece->Init(*DataBlockStyles::Shared().FindStyle(1)));
+    mode->containerManager->AddContainer(piece);
+    auto e = Pointer(piece);
+    mode->OnPointerDown(e);
+    ASSERT_EQ(mode->movingContainer.Get(), piece);
+    e.position = {300, 400};
+    mode->OnDrag(e);
+    EXPECT_EQ(piece->asked, 1);
+    EXPECT_TRUE(piece->isMatch);
+    EXPECT_EQ(Cell(8, 8)->blockState, BlockState::halfFilled) << "its shadow";
+    mode->OnPointerUp(e);
+    EXPECT_EQ(Cell(8, 8)->blockState, BlockState::filled);
+    EXPECT_EQ(CountState(BlockState::filled), 1);
 }

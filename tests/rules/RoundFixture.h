@@ -38,6 +38,12 @@ public:
         co_return;
     }
     void SaveData() override { ++saves; }
+    // The mode's part in the shared steps, as a test sets it.
+    bool enlarges = false;
+    std::vector<int> scored;
+    bool EnlargesPickedPiece() const override { return enlarges; }
+    void SetLastClearLines(int lines) { lastClear_.lines = lines; }
+    void OnPlacementScored(int points) override { scored.push_back(points); }
     void NewGame() override {
         InitGame();
         gameMode = GameMode::Test;

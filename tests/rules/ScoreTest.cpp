@@ -87,8 +87,8 @@ TEST_F(RoundScoreTest, FirstSingleRowShowsScoreNumberWhereThePieceEnteredTheLine
     const int points = mode->GetCurrentScore();
     EXPECT_GE(points, 20);
     EXPECT_LE(points, 25);
-    // The board's clear lists are emptied by the refill step long before the effect plays.
-    EXPECT_TRUE(map->clearList.empty());
+    // The drag's lines are spent by the drop long before the effect plays.
+    EXPECT_TRUE(mode->DragLines().empty());
     EXPECT_TRUE(effects.shown.empty());
     RunSeconds(0.3f);
     ASSERT_EQ(effects.shown.size(), 1u);
@@ -130,7 +130,7 @@ TEST_F(RoundScoreTest, SingleSquareShowsItsNumberOverTheCentreCell) {
 
 TEST_F(RoundScoreTest, ClearSoundFollowsLinesAndStrike) {
     struct {
-        float clearCount;
+        int clearCount;
         int strikeTimes;
         int clips;
         std::vector<std::string> expected;
@@ -145,7 +145,7 @@ TEST_F(RoundScoreTest, ClearSoundFollowsLinesAndStrike) {
     for (auto& c : cases) {
         sounds.played.clear();
         sounds.clips = c.clips;
-        map->clearCount = c.clearCount;
+        mode->SetLastClearLines(c.clearCount);
         mode->strikeTimes = c.strikeTimes;
         mode->PlayClearAudioCilpByType();
         EXPECT_EQ(sounds.played, c.expected) << c.clearCount << " lines, strike " << c.strikeTimes;
@@ -175,4 +175,17 @@ TEST_F(RoundScoreTest, EffectMatchesTheScoreOfItsDrop) {
     ASSERT_EQ(effects.shown.size(), 3u);
     EXPECT_EQ(effects.shown[2].kind, "score");
     EXPECT_EQ(effects.shown[2].score, points);
+}
+
+// The mode hears each placement's points once, with or without a clear, after the round's
+// own score took them.
+TEST_F(RoundScoreTest, EachPlacementsPointsReachTheModeOnce) {
+    Deal({5, 1, 1});
+    Drop(TrayPiece(5), 4, 0);  // five squares, no clear
+    const int plain = mode->GetCurrentScore();
+    FillRow(0, {0});
+    Drop(TrayPiece(1), 0, 0);  // completes row 0
+    const int cleared = mode->GetCurrentScore() - plain;
+    ASSERT_GT(cleared, 1);
+    EXPECT_EQ(mode->scored, (std::vector<int>{plain, cleared}));
 }

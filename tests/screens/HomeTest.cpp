@@ -85,6 +85,50 @@ TEST_F(HomeTest, JigsawLeavesAndOpensTheBrowserAfterTheClosing) {
     EXPECT_FALSE(home->IsShow());
 }
 
+TEST_F(HomeTest, JigsawNotInTheBuildKeepsThePlayerOnHome) {
+    control.jigsawBuilt = false;
+    Tap(home->gameObject(), "BtnJigsaw");
+    Frames(30);
+    EXPECT_TRUE(control.calls.empty());
+    EXPECT_TRUE(home->IsShow());
+    EXPECT_FALSE(home->IsClosing());
+    EXPECT_EQ(Top(), home) << "home still takes the back key";
+}
+
+// Once Play (or Jigsaw) has started home's closing, no other button may open anything over
+// the screen that comes next.
+TEST_F(HomeTest, EveryButtonIsIgnoredOnceHomeIsClosing) {
+    const char* buttons[] = {"BtnSettings", "BtnShop", "BtnAdd", "BtnTrophies", "BtnDaily", "BtnJigsaw", "BtnLeaderboard"};
+    for (const char* leave : {"BtnPlay", "BtnJigsaw"}) {
+        for (const char* late : buttons) {
+            SCOPED_TRACE(std::string(leave) + " then " + late);
+            // A failed case must not spoil the next one.
+            if (control.last) control.last->Close(false);
+            control.trophies->gameObject()->SetActive(false);
+            game.view->Close(false);
+            home->Show(false);
+            Frames(2);
+            control.calls.clear();
+            services.calls.clear();
+            game.calls.clear();
+            Tap(home->gameObject(), leave);
+            ASSERT_TRUE(home->IsClosing());
+            Frames(3);  // well within the closing
+            Tap(home->gameObject(), late);
+            Frames(30);
+            EXPECT_FALSE(control.trophies->IsShow());
+            EXPECT_FALSE(control.daily->IsShow());
+            EXPECT_FALSE(control.last) << "a dialog opened over the next screen";
+            std::vector<std::string> expected;
+            if (std::string(leave) == "BtnJigsaw") expected.push_back("ShowUIJigsawAndCheck");
+            EXPECT_EQ(control.calls, expected);
+            EXPECT_TRUE(std::find(services.calls.begin(), services.calls.end(), "InitLeaderboard") ==
+                        services.calls.end());
+            EXPECT_FALSE(home->IsShow());
+        }
+    }
+}
+
 TEST_F(HomeTest, DailyChallengeIsAJumpAndTrophiesShowOverHome) {
     Tap(home->gameObject(), "BtnTrophies");
     Frames(30);

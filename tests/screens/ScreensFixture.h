@@ -130,6 +130,8 @@ public:
     void ShowUITipLanguage() override { Open<UITipLanguage>("ShowUITipLanguage", "UILanguage"); }
     void ShowUITipShop() override { Open<UITipShop>("ShowUITipShop", "UIStore"); }
     void ShowUIJigsawAndCheck() override { calls.push_back("ShowUIJigsawAndCheck"); }
+    bool jigsawBuilt = true;
+    bool HasUIJigsaw() override { return jigsawBuilt; }
     void ShowUITipMessage(const std::string& text) override {
         calls.push_back("ShowUITipMessage");
         messages.push_back(text);

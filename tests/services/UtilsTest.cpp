@@ -11,6 +11,7 @@
 #include "platform/engine/Log.h"
 #include "platform/services/DesktopDeviceServices.h"
 #include "services/AdUtils.h"
+#include "platform/engine/Random.h"
 #include "services/Utils.h"
 #include "services/ZeltoAndroidPlatformUtils.h"
 #include "services/ZeltoAndroidUtils.h"
@@ -85,6 +86,34 @@ TEST(UtilsTest, SplitStr) {
     EXPECT_TRUE(Utils::SplitStr("").empty());
     EXPECT_EQ(Utils::SplitStr("a"), std::vector<std::string>{"a"});
     EXPECT_EQ(Utils::SplitStr("US,,GB,"), (std::vector<std::string>{"US", "", "GB", ""}));
+}
+
+// The run's seed (--seed) fixes the library's draws as well as the rules': a phase gift or a
+// new player's daily offset is the same in every run with that seed and store.
+TEST(UtilsTest, RandomNumbersFollowTheRunsSeed) {
+    auto draws = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 12; ++i) out.push_back(Utils::GetRandomInt(1000));
+        return out;
+    };
+    engine::Random::SetSeed(3);
+    const auto first = draws();
+    Utils::GetRandomInt(7);  // whatever else drew meanwhile
+    engine::Random::SetSeed(3);
+    EXPECT_EQ(draws(), first) << "the same seed gives the same draws";
+    engine::Random::SetSeed(4);
+    EXPECT_NE(draws(), first);
+    // They do not take from the rules' stream: the rules draw the same with or without them.
+    engine::Random::SetSeed(3);
+    const int rulesAlone = engine::Random::Range(0, 1 << 30);
+    engine::Random::SetSeed(3);
+    draws();
+    EXPECT_EQ(engine::Random::Range(0, 1 << 30), rulesAlone);
+    // A test's own seed still wins until the run's seed changes again.
+    Utils::SetRandomSeed(11);
+    const auto own = draws();
+    Utils::SetRandomSeed(11);
+    EXPECT_EQ(draws(), own);
 }
 
 TEST(UtilsTest, RandomNumbersStayInRangeAndRepeatWithASeed) {

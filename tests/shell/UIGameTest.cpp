@@ -7,6 +7,10 @@
 #include "board/SaveBox.h"
 #include "platform/engine/ui/Text.h"
 #include "rules/GameSudoku.h"
+#include "rules/PropItem.h"
+#include "progress/PlayerManager.h"
+#include "shell/ModeTable.h"
+#include "platform/engine/Log.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/TransformHelper.h"
 #include "ui/UIFloatDialog.h"
@@ -284,4 +288,57 @@ TEST_F(UIGameTest, PhaseGiftIsHandedOutAfterTheCountUp) {
     EXPECT_EQ(PlayerManager::Instance().GetTargetScore(), 10);
     EXPECT_EQ(Game()->textRewardCount->text.substr(0, 1), "+");
     EXPECT_NEAR(Game()->uiProgressBar->transform().sizeDelta.x, Game()->maxBarWidth * 10 / 150.0f, 0.5f);
+}
+
+// ------------------------------------------------------------------ the mode table
+
+TEST_F(UIGameTest, EveryModeOfTheTableFindsItsAreaAndLabelOnTheScreen) {
+    Boot();
+    for (int m = 0; m < static_cast<int>(GameMode::Count); ++m) {
+        const ModeEntry* entry = FindMode(static_cast<GameMode>(m));
+        ASSERT_NE(entry, nullptr) << "mode " << m << " has no row";
+        EXPECT_EQ(entry->mode, static_cast<GameMode>(m));
+        engine::GameObject* area = Area(entry->boardArea);
+        ASSERT_NE(area, nullptr) << "mode " << m << ": no area " << entry->boardArea;
+        EXPECT_NE(TransformHelper::FindChild<MainMap>(area, "ItemBoard"), nullptr) << "mode " << m;
+        if (!entry->progressLabel) continue;
+        bool found = false;
+        for (auto& r : Game()->gosContentShow)
+            if (r && r->name == entry->progressLabel && r->GetComponentInChildren<engine::Text>(true)) found = true;
+        EXPECT_TRUE(found) << "mode " << m << ": no label " << entry->progressLabel;
+    }
+    EXPECT_EQ(FindMode(GameMode::Count), nullptr);
+    ASSERT_NE(ContinuedMode(), nullptr);
+    EXPECT_NE(ContinuedMode()->make, nullptr);
+}
+
+TEST_F(UIGameTest, AModeNotInThisBuildChangesNothing) {
+    Boot();
+    for (GameMode mode : {GameMode::Test, GameMode::Count}) {
+        ASSERT_TRUE(FindMode(mode) == nullptr || FindMode(mode)->make == nullptr) << int(mode);
+        engine::LogCapture log;
+        Game()->StartNewGame(mode);
+        Frames(2);
+        EXPECT_EQ(Round(), nullptr) << int(mode);
+        EXPECT_FALSE(Game()->IsShow()) << int(mode);
+        EXPECT_TRUE(Home()->IsShow()) << int(mode);
+        EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Warning, "not in this build")) << int(mode);
+    }
+}
+
+// Props bought in the shop over the game show as soon as the game screen is shown again.
+TEST_F(UIGameTest, PropsBoughtInTheShopShowWhenTheGameIsShownAgain) {
+    Boot();
+    StartClassic();
+    ASSERT_FALSE(Game()->propItems.empty());
+    for (int type : {1, 2}) PlayerManager::Instance().SetProp(type, 0);
+    Game()->RefreshProps();
+    Game()->OnBtnShowUITipShop();
+    Seconds(0.5f);
+    for (int type : {1, 2}) PlayerManager::Instance().AddProp(type, 7);  // bought in the shop
+    Game()->Show(false);  // the shop closes and shows the screen behind
+    for (auto& ref : Game()->propItems) {
+        ASSERT_TRUE(ref && ref->textPropCount) ;
+        EXPECT_EQ(ref->textPropCount->text, "7") << ref->gameObject()->name;
+    }
 }
