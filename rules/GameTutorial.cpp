@@ -9,10 +9,11 @@
 #include "progress/DataConfig.h"
 #include "rules/TutorialGuide.h"
 
-GameTutorial::GameTutorial(MainMap* map, TutorialGuide* g) : guide(g) {
-    mainMap = map;
+GameTutorial::GameTutorial(const RoundConnections& connections, TutorialGuide* g)
+    : GameLevelLogic(connections), guide(g) {
+    mainMap = connections.board;
     InitGame();
-    InitMainMapData(map);
+    InitMainMapData(connections.board);
     SetGameMode(GameMode::Tutorial);
     gameState = GameState::start;
 }
@@ -37,8 +38,9 @@ void GameTutorial::LoadLevel(int index) {
     // A step replaces the board and the piece of the one before.
     if (BlockContainer* held = movingContainer.Get()) CancelTouch(held);
     containerManager->ResetContainerList();
-    map->canClearList.clear();
-    map->clearList.clear();
+    map->StopHighLight();
+    dragLines_ = {};
+    lastClear_ = {};
     LevelManager::DictionaryReader(*map, record.mapMatrix, false);
     if (record.containersId.empty()) {
         engine::Log::Error("GameTutorial: " + resource + " has no piece line; the step deals nothing");
@@ -57,22 +59,21 @@ void GameTutorial::MatchLogic() {
 }
 
 void GameTutorial::NextRound() {
-    if (MainMap* map = mainMap.Get()) map->clearList.clear();
     if (guide) guide->ShowNextTutorial(kNextStepDelay);
 }
 
-bool GameTutorial::ClearsEnough(const MainMap& map) {
+bool GameTutorial::ClearsEnough(const MainMap::CompletedLines& lines, const MainMap& map) {
     size_t inLines = 0;
-    for (const MainMap::CellList& list : map.canClearList) inLines += list.size();
+    for (const MainMap::CellList& list : lines.lists) inLines += list.size();
     return inLines >= map.GetFilledMapBlocks().size();
 }
 
 void GameTutorial::CheckDropClearsBoard() {
     BlockContainer* piece = movingContainer.Get();
     MainMap* map = mainMap.Get();
-    if (!piece || !map || !piece->isMatch || ClearsEnough(*map)) return;
+    if (!piece || !map || !piece->isMatch || ClearsEnough(DragLines(), *map)) return;
     piece->isMatch = false;
     map->StopHighLight();
-    map->canClearList.clear();
+    dragLines_ = {};
     piece->HideShadowImage();
 }

@@ -79,7 +79,10 @@ void UITipHelp::StartGuide() {
         return;
     }
     map->CreateMap(9, true);
-    levelTutorial = std::make_unique<GameTutorial>(map, this);
+    RoundConnections connections;
+    connections.board = map;
+    connections.effectParent = gameObject();
+    levelTutorial = std::make_unique<GameTutorial>(connections, this);
     GameTutorial* round = levelTutorial.get();
     round->beforeMatchGameCB = [round] { round->CheckDropClearsBoard(); };
 

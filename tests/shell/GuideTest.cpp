@@ -159,7 +159,7 @@ TEST_F(GuideTest, ClosingAtAStepReportsTheSkipThereAndTheGuideStaysClosed) {
         app.reset();
         engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "unused" / "prefs.json"));
         engine::PrefsStore::WaitForWrites();
-        std::filesystem::remove(dir / "prefs.json");
+        for (const char* file : {"prefs.json", "prefs.json.bak"}) std::filesystem::remove(dir / file);
         analytics.events.clear();
         Boot();
         Seconds(0.5f);

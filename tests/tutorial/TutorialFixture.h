@@ -67,7 +67,9 @@ protected:
         map->CreateMap(9, true);
         map->spawnLocations.emplace_back(engine::GameObject::Create("Pos0", root));
         BlockContainerSpawnManager::Instance().Init();
-        round = std::make_unique<GameTutorial>(map, &guide);
+        RoundConnections connections;
+        connections.board = map;
+        round = std::make_unique<GameTutorial>(connections, &guide);
     }
 
     void TearDown() override {

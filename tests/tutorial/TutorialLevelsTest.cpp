@@ -74,19 +74,19 @@ TEST_F(TutorialFixture, OnEveryStepTheRuleMeansTheDropClearsEverything) {
                     BlockContainer* piece = BlockContainer::Create(slot);
                     ASSERT_TRUE(piece->Init(BlockStyle(shape, m)));
                     piece->MatchingAtCell(*map, Cell(r, c));
-                    map->CheckFullFilled(*piece);
+                    const MainMap::CompletedLines lines = map->CheckFullFilled(piece->matchingMapBlocks);
                     if (!piece->isMatch) {
                         engine::GameObject::Destroy(slot);
                         continue;
                     }
                     ++fits;
-                    const bool rule = GameTutorial::ClearsEnough(*map);
+                    const bool rule = GameTutorial::ClearsEnough(lines, *map);
                     std::vector<std::pair<int, int>> covered;
                     for (const BlockMap* cell : piece->matchingMapBlocks)
                         covered.emplace_back(cell->location.rowIndex, cell->location.cloumnIndex);
                     std::sort(covered.begin(), covered.end());
                     piece->Match();
-                    map->ClearBlocks();
+                    map->ClearBlocks(lines);
                     const bool cleared = Filled() == 0;
                     EXPECT_EQ(rule, cleared) << "step " << step << ", shape " << shape << " turned " << turns
                                              << " times, anchor on " << r << "," << c;
