@@ -5,9 +5,16 @@ packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libtweeny-dev libssl-dev libpng-dev librsvg2-dev libcairo2-dev libnotify-dev
+  libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb
 )
+# --web: also what the browser version and its tests need (tools/web.sh).
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten libstb-dev libboost1.74-dev vorbis-tools chromium python3)
+  # Any Node.js with npm serves the tests; Debian's only when there is none.
+  command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

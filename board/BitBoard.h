@@ -23,7 +23,7 @@ public:
         int count = 0;
         int boardSize = 0;
         bool tooLarge = false;  // a square lies beyond the board from any corner
-        uint8_t offsets[kMaxCells] = {};
+        uint8_t offsets[kMaxCells];  // the first `count` are set
     };
 
     BitBoard() = default;

@@ -84,8 +84,18 @@ void Block::Rotate90() { transform().rotationZ += 90.0f; }
 
 void Block::ResetRotation() { transform().rotationZ = originRotation; }
 
+engine::Image* Block::FaceImage() const {
+    const GameObject* face = mFaceImg.Get();
+    if (!face) return nullptr;
+    if (face != faceImageOf_ || !faceImage_) {
+        faceImage_ = face->GetComponent<engine::Image>();
+        faceImageOf_ = face;
+    }
+    return faceImage_.Get();
+}
+
 std::shared_ptr<engine::Sprite> Block::GetSprite() const {
-    if (auto* img = mFaceImg ? mFaceImg->GetComponent<engine::Image>() : nullptr) return img->sprite;
+    if (auto* img = FaceImage()) return img->sprite;
     return sprite_;
 }
 
@@ -95,8 +105,8 @@ void Block::SetSprite(std::shared_ptr<engine::Sprite> sprite) {
 }
 
 void Block::ApplyColor() {
-    if (auto* img = mFaceImg ? mFaceImg->GetComponent<engine::Image>() : nullptr) {
-        if (sprite_) img->sprite = sprite_;
+    if (auto* img = FaceImage()) {
+        if (sprite_ && img->sprite != sprite_) img->sprite = sprite_;
         img->SetColor(color_);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/ui/Image.h"
 
 class Block : public engine::ComponentT<Block> {
 public:
@@ -48,7 +49,12 @@ private:
     void Rename();
     BlockMap* HitCell() const;
     void ApplyColor();
+    // The face's Image, looked up once per face object: the fit tests recolour every tray
+    // piece after each move, and a component lookup by type costs more than the rest.
+    engine::Image* FaceImage() const;
     engine::Ref<BlockMap> matchingMapBlock_;
+    mutable engine::Ref<engine::Image> faceImage_;
+    mutable const engine::GameObject* faceImageOf_ = nullptr;
     engine::Color color_ = engine::Color::White();
     std::shared_ptr<engine::Sprite> sprite_;
 };

@@ -52,6 +52,16 @@ BlockMap* BlockMap::Create(GameObject* parent) {
     return cell;
 }
 
+void BlockMap::SetState(BlockState state) {
+    blockState.value_ = state;
+    if (mirror_) mirror_->Set(location.rowIndex, location.cloumnIndex, state);
+}
+
+void BlockMap::AttachMirror(std::shared_ptr<BitBoard> mirror) {
+    mirror_ = std::move(mirror);
+    if (mirror_) mirror_->Set(location.rowIndex, location.cloumnIndex, blockState);
+}
+
 int BlockMap::CompareTo(const BlockMap* other) const {
     if (!other) return 1;
     if (location.rowIndex != other->location.rowIndex)
@@ -93,7 +103,7 @@ void BlockMap::Init() {
     clearCount = 0;
     ResetVisuals();
     gameObject()->tag = kTagUntagged;
-    blockState = BlockState::unfilled;
+    SetState(BlockState::unfilled);
 }
 
 void BlockMap::ResetVisuals() {
@@ -116,29 +126,29 @@ void BlockMap::SetColor(Color color) {
 
 void BlockMap::SetClearCount(int32_t count) {
     clearCount = std::max(0, count);
-    blockState = count <= 0 ? BlockState::unfilled : BlockState::filled;
+    SetState(count <= 0 ? BlockState::unfilled : BlockState::filled);
     SyncObstacleLayers();
 }
 
 void BlockMap::MiniusClearCount(int32_t count) {
     // The model clears now; the face and the layers follow in PlayClearedAnim.
-    if (clearCount - count <= 0) blockState = BlockState::unfilled;
+    if (clearCount - count <= 0) SetState(BlockState::unfilled);
     clearCount = std::max(0, clearCount - count);
 }
 
 void BlockMap::ShowMatchShadowImage(std::shared_ptr<engine::Sprite> sprite) {
     ShowFace(std::move(sprite), Color(1, 1, 1, 0.3f));
-    blockState = BlockState::halfFilled;
+    SetState(BlockState::halfFilled);
 }
 
 void BlockMap::HideMatchingImage() {
     HideFace();
-    blockState = BlockState::unfilled;
+    SetState(BlockState::unfilled);
 }
 
 void BlockMap::ShowMatchImage(std::shared_ptr<engine::Sprite> sprite) {
     ShowFace(std::move(sprite), Color::White());
-    blockState = BlockState::filled;
+    SetState(BlockState::filled);
     if (GameObject* face = mFaceImg.Get()) {
         KillFaceTween();
         faceTween_ = &engine::Tween::Scale(face, 1.0f, 0.2f).From(0.8f);
@@ -211,7 +221,7 @@ void BlockMap::AnimReset() {
 
 void BlockMap::Reset() {
     clearCount = 0;
-    blockState = BlockState::unfilled;
+    SetState(BlockState::unfilled);
     gameObject()->tag = kTagUntagged;
     KillFaceTween();
     HideFace();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "board/BitBoard.h"
 #include "board/BlockArea.h"
 #include "board/BlockState.h"
 #include "board/Location.h"
@@ -28,8 +29,21 @@ public:
     static constexpr const char* kTagUntagged = "Untagged";
     static constexpr const char* kTagCollectItem = "CollectItem";
 
+    // The cell's state, read like a plain field. Only the cell's own operations change it,
+    // so the board's bit mirror (which the fit tests read) always follows.
+    class State {
+    public:
+        State() = default;
+        operator BlockState() const { return value_; }
+        bool operator==(BlockState s) const { return value_ == s; }
+
+    private:
+        friend class BlockMap;
+        BlockState value_ = BlockState::unfilled;
+    };
+
     BlockArea blockArea = BlockArea::mainMapArea;
-    BlockState blockState = BlockState::unfilled;
+    State blockState;
     engine::Ref<engine::GameObject> mFaceImg;
     engine::Ref<engine::GameObject> mHintImg;
     engine::Ref<engine::GameObject> mHightLightImg;
@@ -53,10 +67,12 @@ public:
     virtual void InitInJigsaw(Location loc);
     void Init();
 
-    void SetBlockState(BlockState state) { blockState = state; }
-    void ResetBlockState() { blockState = BlockState::unfilled; }
+    void SetBlockState(BlockState state) { SetState(state); }
+    void ResetBlockState() { SetState(BlockState::unfilled); }
     BlockState GetBlockState() const { return blockState; }
     bool IsFilled() const { return blockState == BlockState::filled; }
+    // The board's mirror that follows this cell's state at its location (none: no board).
+    void AttachMirror(std::shared_ptr<BitBoard> mirror);
 
     void SetImage(std::shared_ptr<engine::Sprite> sprite);
     void SetColor(engine::Color color);
@@ -89,6 +105,7 @@ public:
     void RemapReferences(const engine::CloneMap& map) override;
 
 private:
+    void SetState(BlockState state);
     void ResetVisuals();
     void ShowFace(std::shared_ptr<engine::Sprite> sprite, engine::Color color);
     void HideFace();
@@ -103,4 +120,5 @@ private:
     engine::Color faceColor_ = engine::Color::White();
     engine::Ref<engine::Tween> hintTween_;
     engine::Ref<engine::Tween> faceTween_;
+    std::shared_ptr<BitBoard> mirror_;
 };

@@ -22,11 +22,6 @@ namespace {
 bool Contains(const MainMap::CellList& list, const BlockMap* cell) {
     return std::find(list.begin(), list.end(), cell) != list.end();
 }
-bool AnyUnfilled(const MainMap::CellList& list) {
-    for (const BlockMap* c : list)
-        if (c->blockState == BlockState::unfilled) return true;
-    return false;
-}
 }  // namespace
 
 MainMap::MainMap(const MainMap& o)
@@ -49,11 +44,19 @@ void MainMap::DestroyCells() {
     mapBlockList.clear();
     sudokuList.clear();
     lit_.clear();
+    // A fresh mirror: cells of the old board that outlive it (destroys are deferred) keep
+    // writing into the old one.
+    bits_ = std::make_shared<BitBoard>();
 }
 
 void MainMap::CreateMap(int32_t size, bool withSudoku) {
     DestroyCells();
     maxRowCloumn = size;
+    bits_->Reset(size);
+    if (size > BitBoard::kMaxSize)
+        engine::Log::Error("A " + std::to_string(size) + " by " + std::to_string(size) +
+                           " board is larger than the fit tests take (" + std::to_string(BitBoard::kMaxSize) +
+                           "): no piece fits on it");
     hasSudoku = withSudoku;
     mapBgGos.clear();
     GameObject* parent = mapTransform.Get() ? mapTransform.Get() : gameObject();
@@ -63,6 +66,7 @@ void MainMap::CreateMap(int32_t size, bool withSudoku) {
         for (int32_t j = 0; j < size; ++j) {
             BlockMap* cell = BlockMap::Create(parent);
             cell->Init(Location(i, j));
+            cell->AttachMirror(bits_);
             row.push_back(cell);
         }
         mapBlockList.push_back(std::move(row));
@@ -89,6 +93,11 @@ void MainMap::ShadeSquares() {
 void MainMap::CreateJigsawMap(int32_t size) {
     DestroyCells();
     maxRowCloumn = size;
+    bits_->Reset(size);
+    if (size > BitBoard::kMaxSize)
+        engine::Log::Error("A " + std::to_string(size) + " by " + std::to_string(size) +
+                           " board is larger than the fit tests take (" + std::to_string(BitBoard::kMaxSize) +
+                           "): no piece fits on it");
     hasSudoku = false;
     GameObject* parent = mapTransform.Get() ? mapTransform.Get() : gameObject();
     for (int32_t i = 0; i < size; ++i) {
@@ -96,6 +105,7 @@ void MainMap::CreateJigsawMap(int32_t size) {
         for (int32_t j = 0; j < size; ++j) {
             BlockMap* cell = BlockMap::Create(parent);
             cell->InitInJigsaw(Location(i, j));
+            cell->AttachMirror(bits_);
             row.push_back(cell);
         }
         mapBlockList.push_back(std::move(row));
@@ -133,18 +143,18 @@ BlockMap* MainMap::GetCell(int32_t row, int32_t column) const {
 
 // ---------------------------------------------------------------- clearing
 
-void MainMap::AppendHalves(const CellList& line, bool byColumn, CompletedLines& out) const {
+void MainMap::AppendHalves(int index, bool byColumn, CompletedLines& out) const {
     // The flag is where the shadow first meets the line; the clear runs outward from it.
-    auto index = [byColumn](const BlockMap* c) { return byColumn ? c->location.rowIndex : c->location.cloumnIndex; };
-    const BlockMap* flag = nullptr;
-    for (const BlockMap* c : line)
-        if (c->blockState == BlockState::halfFilled && (!flag || index(c) < index(flag))) flag = c;
-    if (!flag) return;  // complete without the shadow: not this drop's line
-    const int f = index(flag);
+    const BitBoard& b = *bits_;
+    const int flagBit = BitBoard::Lowest(b.shadow() & (byColumn ? b.ColumnMask(index) : b.RowMask(index)));
+    if (flagBit < 0) return;  // complete without the shadow: not this drop's line
+    const int f = byColumn ? b.RowOf(flagBit) : b.ColumnOf(flagBit);
+    auto cell = [&](int k) { return byColumn ? mapBlockList[k][index] : mapBlockList[index][k]; };
     CellList first, second;
-    for (BlockMap* c : line) (index(c) <= f ? first : second).push_back(c);
-    std::sort(first.begin(), first.end(), [&](const BlockMap* a, const BlockMap* b) { return index(a) > index(b); });
-    std::sort(second.begin(), second.end(), [&](const BlockMap* a, const BlockMap* b) { return index(a) < index(b); });
+    first.reserve(f + 1);
+    second.reserve(maxRowCloumn - f - 1);
+    for (int k = f; k >= 0; --k) first.push_back(cell(k));
+    for (int k = f + 1; k < maxRowCloumn; ++k) second.push_back(cell(k));
     out.lists.push_back(std::move(first));
     out.lists.push_back(std::move(second));
 }
@@ -159,15 +169,11 @@ MainMap::CompletedLines MainMap::CheckFullFilled(const CellList& shadow) {
         if (std::find(rows, rows + nRows, r) == rows + nRows && nRows < 16) rows[nRows++] = r;
         if (std::find(cols, cols + nCols, c) == cols + nCols && nCols < 16) cols[nCols++] = c;
     }
-    for (int k = 0; k < nRows; ++k) {
-        if (rows[k] < 0 || rows[k] >= int(mapBlockList.size())) continue;  // a shadow from another board
-        const CellList& row = mapBlockList[rows[k]];
-        if (!AnyUnfilled(row)) AppendHalves(row, false, lines);
-    }
-    for (int k = 0; k < nCols; ++k) {
-        CellList col = GetEntireCloumnList(cols[k]);
-        if (!col.empty() && !AnyUnfilled(col)) AppendHalves(col, true, lines);
-    }
+    // A line is complete when none of its cells is unfilled (the shadow counts).
+    for (int k = 0; k < nRows; ++k)
+        if (bits_->Complete(bits_->RowMask(rows[k]))) AppendHalves(rows[k], false, lines);
+    for (int k = 0; k < nCols; ++k)
+        if (bits_->Complete(bits_->ColumnMask(cols[k]))) AppendHalves(cols[k], true, lines);
     if (hasSudoku) lines.squares = AppendFullSquares(lines.lists);
     lit_ = lines.lists;
     ShowHighLight();
@@ -177,7 +183,9 @@ MainMap::CompletedLines MainMap::CheckFullFilled(const CellList& shadow) {
 bool MainMap::AppendFullSquares(std::vector<CellList>& out) const {
     bool any = false;
     for (const CellList& square : sudokuList) {
-        if (AnyUnfilled(square)) continue;
+        if (square.empty()) continue;
+        const Location& corner = square.front()->location;
+        if (!bits_->Complete(bits_->SquareMask(corner.rowIndex, corner.cloumnIndex))) continue;
         out.push_back(square);
         any = true;
     }
@@ -300,15 +308,7 @@ bool MainMap::CheckContainerCanMatchedAll(BlockContainer& piece, CellList* cover
 
 bool MainMap::CheckCanMatchByMatrix(const BlockMap* blockMap, const BlockMatrix& matrix) const {
     if (!blockMap) return false;
-    const int r0 = blockMap->location.rowIndex, c0 = blockMap->location.cloumnIndex;
-    for (int i = 0; i < matrix.rows(); ++i)
-        for (int j = 0; j < matrix.columns(); ++j) {
-            if (matrix(i, j) != 1) continue;
-            const int r = r0 + i, c = c0 + j;
-            if (r >= maxRowCloumn || c >= maxRowCloumn) return false;
-            if (mapBlockList[r][c]->blockState == BlockState::filled) return false;
-        }
-    return true;
+    return bits_->FitsAt(bits_->ShapeOf(matrix), blockMap->location.rowIndex, blockMap->location.cloumnIndex);
 }
 
 MainMap::CellList MainMap::CellsUnder(int r0, int c0, const BlockMatrix& matrix, const char* query) const {
@@ -349,19 +349,18 @@ void MainMap::CheckContainerCanMatch(BlockContainer& container) {
         return;
     }
     const BlockMatrix& m = *container.transferMatrix;
-    const BlockMap* found[2] = {nullptr, nullptr};
-    int n = 0;
-    for (int r = 0; r < maxRowCloumn && n < 2; ++r)
-        for (int c = 0; c < maxRowCloumn && n < 2; ++c)
-            if (CheckCanMatchByMatrix(mapBlockList[r][c], m)) found[n++] = mapBlockList[r][c];
+    // Every corner that fits at once; the first in row-major order is the lowest bit.
+    const BitBoard::Bits fits = bits_->Fits(bits_->ShapeOf(m));
+    const int n = !fits ? 0 : (fits & (fits - 1)) ? 2 : 1;  // none, one, or two and more
     if (n == 0) {
         container.InDisableState();
         return;
     }
     container.InEnableState();
     if (n == 1) {
+        const int at = BitBoard::Lowest(fits);
         container.SetCanTip(true);
-        container.AddToTipList(GetCanMatchListByMatrix(found[0], m));
+        container.AddToTipList(GetCanMatchListByMatrix(mapBlockList[bits_->RowOf(at)][bits_->ColumnOf(at)], m));
     }
 }
 
@@ -371,10 +370,7 @@ void MainMap::CheckAllContainersCanMatch(const std::vector<BlockContainer*>& con
 }
 
 bool MainMap::CheckContainerCanPlaceByMatrix(const BlockMatrix& matrix) const {
-    for (int r = 0; r < maxRowCloumn; ++r)
-        for (int c = 0; c < maxRowCloumn; ++c)
-            if (CheckCanMatchByMatrix(mapBlockList[r][c], matrix)) return true;
-    return false;
+    return bits_->Fits(bits_->ShapeOf(matrix)) != 0;
 }
 
 MainMap::CellList MainMap::GetEmptyMapBlocks() const {
@@ -395,12 +391,13 @@ MainMap::CellList MainMap::GetFilledMapBlocks() const {
 
 float MainMap::GetEmptyPercent() const {
     if (maxRowCloumn <= 0) return 0;
-    return float(GetEmptyMapBlocks().size()) / float(maxRowCloumn * maxRowCloumn);
+    const int cells = maxRowCloumn * maxRowCloumn;
+    return float(cells - bits_->FilledCount()) / float(cells);
 }
 
 float MainMap::GetFilledPercent() const {
     if (maxRowCloumn <= 0) return 0;
-    return float(GetFilledMapBlocks().size()) / float(maxRowCloumn * maxRowCloumn);
+    return float(bits_->FilledCount()) / float(maxRowCloumn * maxRowCloumn);
 }
 
 bool MainMap::FindMakeClearBlock(BlockMap* blockMap, const BlockMatrix& matrix, int needClearCount,

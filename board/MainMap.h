@@ -8,6 +8,7 @@
 
 #include "platform/engine/Random.h"
 
+#include "board/BitBoard.h"
 #include "board/BlockMatrix.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -105,6 +106,8 @@ public:
                             std::vector<CellList>* cleared = nullptr);
     BlockMap* FindPlaceBlockRandomly(const BlockMatrix& matrix, const CellList& emptyBlocks, bool findClear);
     void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
+    // The cells' states as bits, kept in step by the cells themselves.
+    const BitBoard& bits() const { return *bits_; }
 
     void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;
@@ -112,7 +115,8 @@ public:
 private:
     void DestroyCells();
     void ShadeSquares();
-    void AppendHalves(const CellList& line, bool byColumn, CompletedLines& out) const;
+    // The complete row (or column) `index` in two halves cut at its first shadow cell.
+    void AppendHalves(int index, bool byColumn, CompletedLines& out) const;
     // Every full square appended to `out`; true when there was one.
     bool AppendFullSquares(std::vector<CellList>& out) const;
     // The cells under the 1s of `matrix` when its cell (0, 0) lies on board cell (r0, c0);
@@ -122,4 +126,5 @@ private:
     // Seeded from the run's random source, so --seed replays random placements too.
     std::mt19937 random_{static_cast<uint32_t>(engine::Random::engine()())};
     std::vector<engine::Ref<engine::Sequence>> running_;  // every clear still playing
+    std::shared_ptr<BitBoard> bits_ = std::make_shared<BitBoard>();
 };

@@ -1,6 +1,9 @@
 #include "jigsaw/PuzzleLevelConfig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
 
 #include "board/BlockMap.h"
 #include "board/MainMap.h"
@@ -47,12 +50,59 @@ std::shared_ptr<engine::Texture> PuzzleLevelConfig::DefaultPicture(const std::st
     return engine::Texture::OpenPng(file->string(), name);
 }
 
+std::shared_ptr<engine::Texture> PuzzleLevelConfig::OpenPicture(const std::string& name) {
+    auto file = engine::Resources::Locate("Texture/" + name);
+    if (!file || file->extension() != ".png") return nullptr;
+    return engine::Texture::OpenPng(file->string(), name);
+}
+
+std::shared_ptr<engine::Sprite> PuzzleLevelConfig::Thumbnail(const std::string& name, int side) {
+    static std::map<std::string, std::shared_ptr<engine::Sprite>> made;
+    const std::string key = name + "@" + std::to_string(side);
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    auto source = OpenPicture(name);
+    if (!source || source->width() <= 0 || source->height() <= 0) return nullptr;
+    const int w = source->width(), h = source->height();
+    const int step = std::max(1, (std::max(w, h) + side - 1) / side);
+    const int tw = std::max(1, w / step), th = std::max(1, h / step);
+    auto thumb = std::make_shared<engine::Texture>("thumb_" + name, tw, th);
+    const auto& src = source->rgba();
+    auto& dst = thumb->MutableRgba();
+    // Averages in premultiplied form, so transparent pixels do not darken the edges.
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int sy = y * step; sy < (y + 1) * step; ++sy)
+                for (int sx = x * step; sx < (x + 1) * step; ++sx) {
+                    const uint8_t* p = &src[(static_cast<size_t>(sy) * w + sx) * 4];
+                    const double pa = p[3] / 255.0;
+                    r += p[0] * pa, g += p[1] * pa, b += p[2] * pa, a += pa;
+                }
+            uint8_t* q = &dst[(static_cast<size_t>(y) * tw + x) * 4];
+            const double n = static_cast<double>(step) * step;
+            q[0] = static_cast<uint8_t>(a > 0 ? std::lround(r / a) : 0);
+            q[1] = static_cast<uint8_t>(a > 0 ? std::lround(g / a) : 0);
+            q[2] = static_cast<uint8_t>(a > 0 ? std::lround(b / a) : 0);
+            q[3] = static_cast<uint8_t>(std::lround(a / n * 255));
+        }
+    auto sprite = engine::Sprite::FromTexture(thumb);
+    // Shown at the picture's own size in canvas units, as the full picture would be.
+    sprite->pixelsPerUnit = static_cast<float>(tw) / w;
+    made[key] = sprite;
+    return sprite;
+}
+
 PuzzleCheck PuzzleLevelConfig::Check(const DataPuzzleLevel& level, int fileId, const PictureLookup& lookup) {
     const PictureLookup& find = lookup ? lookup : PictureLookup(&DefaultPicture);
     std::shared_ptr<engine::Texture> shown, finished;
     if (!level.MaskPath.empty()) shown = find(level.MaskPath);
     finished = find(FinishedPictureName(fileId));
-    return ValidatePuzzle(level, fileId, {shown.get(), finished.get()});
+    // The check reads the finished picture's pixels; a picture that was not in memory before
+    // goes back to its file after, or every level visited would keep one decoded.
+    const bool wasResident = finished && finished->resident();
+    PuzzleCheck check = ValidatePuzzle(level, fileId, {shown.get(), finished.get()});
+    if (finished && !wasResident) finished->ReleasePixels();
+    return check;
 }
 
 std::optional<DataPuzzleLevel> PuzzleLevelConfig::LoadChecked(int levelId, const PictureLookup& lookup) {

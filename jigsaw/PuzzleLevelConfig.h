@@ -15,6 +15,10 @@
 #include "jigsaw/DataPuzzleLevel.h"
 #include "jigsaw/PuzzleValidator.h"
 
+namespace engine {
+struct Sprite;
+}
+
 class MainMap;
 namespace engine {
 class Texture;
@@ -41,6 +45,12 @@ public:
     static PuzzleCheck Check(const DataPuzzleLevel& level, int fileId, const PictureLookup& lookup = nullptr);
     // Pictures by sprite name from the game's sprites, else from "Texture/" under the resource roots.
     static std::shared_ptr<engine::Texture> DefaultPicture(const std::string& name);
+    // A picture of its own (not the shared sprite's), read from "Texture/" + name: whoever shows
+    // it holds it, and the renderer's copy goes when the last holder lets go. Null when missing.
+    static std::shared_ptr<engine::Texture> OpenPicture(const std::string& name);
+    // A copy of the picture at most `side` pixels on its longer side (box filtered), for cards.
+    // Kept per name for the run (small); null when the picture is missing.
+    static std::shared_ptr<engine::Sprite> Thumbnail(const std::string& name, int side);
 
     // Authoring.
     // Picture cells are the cells a designer marked (state pieceFilled); everything else is wall.

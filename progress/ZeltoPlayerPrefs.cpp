@@ -18,6 +18,16 @@ void ZeltoPlayerPrefs::SaveInt(std::string_view key, int value) {
     prefs.FlushSoon();
 }
 
+std::int64_t ZeltoPlayerPrefs::GetInt64(std::string_view key, std::int64_t defaultValue) {
+    return engine::Prefs().GetInt64(key, defaultValue);
+}
+
+void ZeltoPlayerPrefs::SaveInt64(std::string_view key, std::int64_t value) {
+    auto& prefs = engine::Prefs();
+    prefs.SetInt64(key, value);
+    prefs.FlushSoon();
+}
+
 void ZeltoPlayerPrefs::SaveBool(std::string_view key, bool value) { SaveInt(key, value ? 1 : 0); }
 
 void ZeltoPlayerPrefs::SaveString(std::string_view key, std::string_view value) {

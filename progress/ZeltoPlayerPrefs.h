@@ -1,6 +1,7 @@
 #pragma once
 // The support library's door to the preference store: plain integers, booleans (1 or 0) and
 // texts, and its own small records as flat JSON (form B). Every save goes to the file at once, written in the background.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,11 +14,14 @@
 class ZeltoPlayerPrefs {
 public:
     static int GetInt(std::string_view key, int defaultValue);
+    // Unix times and other values beyond 32 bits.
+    static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue);
     // True only when the stored integer is 1.
     static bool GetBool(std::string_view key, bool defaultValue);
     static std::string GetString(std::string_view key, std::string_view defaultValue);
 
     static void SaveInt(std::string_view key, int value);
+    static void SaveInt64(std::string_view key, std::int64_t value);
     static void SaveBool(std::string_view key, bool value);
     static void SaveString(std::string_view key, std::string_view value);
 

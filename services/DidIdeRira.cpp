@@ -1,4 +1,5 @@
 #include "services/DidIdeRira.h"
+#include "platform/engine/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,17 +14,12 @@
 
 std::optional<double> DidIdeRira::ParseRevenue(std::string_view text) {
     double v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+    if (!engine::ParseWholeDouble(text, v) || !std::isfinite(v)) return std::nullopt;
     return v;
 }
 
 std::string DidIdeRira::RevenueText(double value) {
-    char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return "0";
-    return std::string(buf, ptr);
+    return engine::ShortestText(value);
 }
 
 bool DidIdeRira::AppAnalyticsReady() {

@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/engine/NumberText.h"
 #include "services/DateTime.h"
 #include "services/OrderedMap.h"
 
@@ -90,11 +91,7 @@ constexpr bool kFormBMember = [] {
 
 // The shortest decimal that reads back as the same float, so 0.1f is written as 0.1.
 inline double ShortestDouble(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return value;
-    *end = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(engine::ShortestText(value).c_str(), nullptr);
 }
 
 template <Form F, class T>

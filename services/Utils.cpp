@@ -1,6 +1,10 @@
 #include "services/Utils.h"
 
+#ifdef __EMSCRIPTEN__
+#include <boost/uuid/detail/md5.hpp>  // the browser build has no libcrypto
+#else
 #include <openssl/evp.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -141,13 +145,26 @@ std::string Utils::GetUrlParameter(std::string_view url, std::string_view parame
 }
 
 std::string Utils::Md5Sum(std::string_view strToEncrypt) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned char digest[16];
     unsigned int length = 0;
+#ifdef __EMSCRIPTEN__
+    boost::uuids::detail::md5 md5;
+    md5.process_bytes(strToEncrypt.data(), strToEncrypt.size());
+    boost::uuids::detail::md5::digest_type words;
+    md5.get_digest(words);
+    // The words hold the digest's bytes in big-endian order.
+    for (int w = 0; w < 4; ++w)
+        for (int k = 0; k < 4; ++k) digest[length++] = static_cast<unsigned char>(words[w] >> (24 - 8 * k));
+    bool ok = true;
+#else
+    unsigned char full[EVP_MAX_MD_SIZE];
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     bool ok = ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) == 1 &&
               EVP_DigestUpdate(ctx, strToEncrypt.data(), strToEncrypt.size()) == 1 &&
-              EVP_DigestFinal_ex(ctx, digest, &length) == 1;
+              EVP_DigestFinal_ex(ctx, full, &length) == 1 && length == sizeof digest;
     EVP_MD_CTX_free(ctx);
+    if (ok) std::copy(full, full + length, digest);
+#endif
     if (!ok) {
         ZeltoLog::Error("Md5Sum: the digest could not be computed");
         return {};

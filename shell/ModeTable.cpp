@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "jigsaw/GameJigsaw.h"
 #include "rules/GameSudoku.h"
 
 namespace {
@@ -19,7 +20,7 @@ const std::array<ModeEntry, 8> kModes = {{
     {GameMode::CollectChallenge,  "Center1", "Cherry",    false, false, true,  true,  false, true,  false, nullptr},
     {GameMode::ClearChallenge,    "Center1", "Block",     false, false, true,  true,  false, true,  false, nullptr},
     {GameMode::ObstacleChallenge, "Center1", nullptr,     false, false, true,  true,  false, true,  false, nullptr},
-    {GameMode::JigsawLevel,       "Center2", "Jigsaw",    false, false, false, true,  false, false, false, nullptr},
+    {GameMode::JigsawLevel,       "Center2", "Jigsaw",    false, false, false, true,  false, false, false, &Make<GameJigsaw>},
     {GameMode::Tutorial,          "Center1", nullptr,     false, false, true,  true,  false, false, false, nullptr},
     {GameMode::Test,              "Center1", nullptr,     false, false, true,  true,  false, false, false, nullptr},
 }};

@@ -1,5 +1,10 @@
 #include "shell/ScriptGameProbe.h"
 
+#include "jigsaw/GameJigsaw.h"
+#include "jigsaw/PieceContainer.h"
+#include "jigsaw/UIJigsaw.h"
+#include "platform/engine/ui/Canvas.h"
+
 #include <algorithm>
 
 #include "board/Block.h"
@@ -130,6 +135,7 @@ std::optional<engine::Vec2> ScriptGameProbe::PressPoint(const std::string& slot,
                 " board";
         return std::nullopt;
     }
+    if (slot.starts_with("shelf:") || slot.starts_with("piece:")) return JigsawPressPoint(slot, error);
     const int s = slot == "hold" ? kHold : std::atoi(slot.c_str());
     BlockContainer* piece = PieceIn(s);
     if (!piece) {
@@ -139,7 +145,61 @@ std::optional<engine::Vec2> ScriptGameProbe::PressPoint(const std::string& slot,
     return PressPointOf(*piece);
 }
 
+GameJigsaw* ScriptGameProbe::Jigsaw() {
+    GameLevelLogic* round = Round();
+    return round && round->gameMode == GameMode::JigsawLevel ? static_cast<GameJigsaw*>(round) : nullptr;
+}
+
+std::optional<engine::Vec2> ScriptGameProbe::JigsawPressPoint(const std::string& slot, std::string& error) {
+    GameJigsaw* jigsaw = Jigsaw();
+    if (!jigsaw) {
+        error = "place: " + slot + " names a jigsaw piece, and no jigsaw is being played";
+        return std::nullopt;
+    }
+    const int n = std::atoi(slot.c_str() + 6);
+    PieceContainer* piece = nullptr;
+    if (slot.starts_with("piece:")) {
+        piece = jigsaw->GetContainer(n);
+    } else if (n < static_cast<int>(GameJigsaw::piecesContainerParent.size())) {
+        if (engine::GameObject* s = GameJigsaw::piecesContainerParent[n].Get(); s && s->activeInHierarchy() && s->childCount() > 0)
+            piece = s->GetChild(0)->GetComponent<PieceContainer>();
+    }
+    if (!piece || !piece->gameObject()->activeInHierarchy()) {
+        error = "place: no jigsaw piece at " + slot + (jigsaw->IsCutting() ? " (the pieces are still being cut)" : "");
+        return std::nullopt;
+    }
+    // A finger first swipes the shelf so the piece shows; the shelf follows the piece's slot.
+    if (piece->blockArea != BlockArea::mainMapArea)
+        if (UIGame* game = Game())
+            if (engine::ScrollRect* shelf = game->mScrollRect.Get()) {
+                engine::GameObject* content = shelf->content.Get();
+                const engine::GameObject* viewport = shelf->gameObject();
+                if (content && piece->orgrinParent) {
+                    const float contentWidth = content->transform().rect().width;
+                    const float viewWidth = viewport->transform().rect().width;
+                    const engine::Vec2 inContent =
+                        content->transform().InverseTransformPoint(piece->orgrinParent->transform().position().xy());
+                    const float left = inContent.x - content->transform().rect().x - viewWidth / 2;
+                    const float room = contentWidth - viewWidth;
+                    shelf->SetNormalizedPosition({room > 0 ? std::clamp(left / room, 0.0f, 1.0f) : 0.0f, 0});
+                    engine::Canvas::ForceUpdateCanvases(engine::Scene::Current());
+                }
+            }
+    const engine::GameObject* area = piece->blockArea == BlockArea::mainMapArea ? piece->Anchor() : piece->triggerArea.Get();
+    return RectCentre(area ? *area : *piece->gameObject());
+}
+
 std::optional<engine::Vec2> ScriptGameProbe::DropPoint(int row, int column, engine::Vec2 pointer, std::string& error) {
+    if (GameJigsaw* jigsaw = Jigsaw()) {
+        PieceContainer* piece = jigsaw->movingPiece.Get();
+        MainMap* map = jigsaw->mainMap.Get();
+        const BlockMap* cell = map ? map->GetCell(row, column) : nullptr;
+        if (!piece || !piece->Anchor() || !cell) {
+            error = "place: the press picked up no jigsaw piece (the round is over, or a hint is flying)";
+            return std::nullopt;
+        }
+        return pointer + (RectCentre(*cell->gameObject()) - RectCentre(*piece->Anchor()));
+    }
     auto aim = AimFor(row, column, pointer);
     if (!aim) error = "place: the press picked up no piece (the round is paused or over, or the piece is disabled)";
     return aim;
@@ -224,5 +284,54 @@ nlohmann::ordered_json ScriptGameProbe::State() {
     }
     j["tray"] = std::move(tray);
     j["hold"] = std::move(hold);
+    j["jigsaw"] = JigsawState();
+    j["jigsawBrowser"] = nullptr;
+    if (UIControl* control = UIControl::Existing())
+        if (UIJigsaw* browser = control->uiJigsaw.Get(); browser && browser->IsShow()) {
+            static const char* const kStates[] = {"locked", "toUnLock", "unSovle", "sovled"};
+            Json cards = Json::array();
+            for (int level = browser->currentPage * UIJigsaw::kPerPage + 1;
+                 level <= std::min(browser->totalLevelCount, (browser->currentPage + 1) * UIJigsaw::kPerPage); ++level)
+                if (ItemJigsawLevel* card = browser->GetLevel(level))
+                    cards.push_back(Json{{"level", level}, {"state", kStates[static_cast<int>(card->state)]}});
+            j["jigsawBrowser"] = Json{{"page", browser->currentPage}, {"pages", browser->pageCount},
+                                      {"reached", browser->reachedLevel}, {"cards", std::move(cards)}};
+        }
+    return j;
+}
+
+nlohmann::ordered_json ScriptGameProbe::JigsawState() {
+    using Json = nlohmann::ordered_json;
+    GameJigsaw* jigsaw = Jigsaw();
+    if (!jigsaw) return nullptr;
+    Json j;
+    j["level"] = jigsaw->levelId;
+    j["playable"] = jigsaw->Playable();
+    j["cutting"] = jigsaw->IsCutting();
+    j["held"] = jigsaw->movingPiece ? Json(jigsaw->movingPiece->id) : Json(nullptr);
+    Json pieces = Json::array();
+    for (PieceContainer* p : jigsaw->Pieces()) {
+        int slot = -1;
+        for (size_t i = 0; i < GameJigsaw::piecesContainerParent.size(); ++i)
+            if (GameJigsaw::piecesContainerParent[i].Get() == p->orgrinParent.Get()) slot = static_cast<int>(i);
+        Json cells = Json::array();
+        for (const BlockMap* c : jigsaw->GetIDMatchedBlocks(p->id)) cells.push_back({c->location.rowIndex, c->location.cloumnIndex});
+        const bool onBoard = p->blockArea == BlockArea::mainMapArea;
+        const BlockMap* at = onBoard ? p->CellUnderAnchor() : nullptr;
+        Json squares = Json::array();
+        const int first = puzzle::FirstColumnOfTopRow(p->shape);
+        for (size_t r = 0; r < p->shape.size(); ++r)
+            for (size_t c = 0; c < p->shape[r].size(); ++c)
+                if (p->shape[r][c] == 1) squares.push_back({static_cast<int>(r), static_cast<int>(c) - first});
+        pieces.push_back(Json{{"id", p->id},
+                              {"slot", slot},
+                              {"onBoard", onBoard},
+                              {"at", at ? Json{at->location.rowIndex, at->location.cloumnIndex} : Json(nullptr)},
+                              {"target", p->hasTarget ? Json{p->targetMatchedLoc.rowIndex, p->targetMatchedLoc.cloumnIndex} : Json(nullptr)},
+                              {"matched", jigsaw->fullyMatchedContainerDic.count(p->id) && jigsaw->fullyMatchedContainerDic.at(p->id)},
+                              {"squares", std::move(squares)},
+                              {"cells", std::move(cells)}});
+    }
+    j["pieces"] = std::move(pieces);
     return j;
 }

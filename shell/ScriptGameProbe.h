@@ -11,6 +11,7 @@
 #include "platform/headless/GameProbe.h"
 
 class BlockContainer;
+class GameJigsaw;
 class GameLevelLogic;
 
 class ScriptGameProbe : public engine::GameProbe {
@@ -34,4 +35,10 @@ public:
     static std::optional<engine::Vec2> AimFor(int row, int column, engine::Vec2 pointer);
     // The same for the empty hold slot: the held piece's centre over the slot.
     static std::optional<engine::Vec2> AimForHold(engine::Vec2 pointer);
+    // The jigsaw round being played, or null.
+    static GameJigsaw* Jigsaw();
+    // Where to press to pick up "shelf:N" or "piece:N" (the shelf is scrolled to show it).
+    static std::optional<engine::Vec2> JigsawPressPoint(const std::string& slot, std::string& error);
+    // The jigsaw's pieces, places and targets for `state` (null outside a jigsaw).
+    static nlohmann::ordered_json JigsawState();
 };

@@ -1,3 +1,4 @@
+#include "jigsaw/JigsawComponents.h"
 #include "shell/ShellComponents.h"
 
 #include "board/BoardComponents.h"
@@ -19,6 +20,7 @@
 void RegisterShellComponents() {
     RegisterUIFrameworkComponents();
     RegisterBoardComponents();
+    RegisterJigsawComponents();
     PropItem::RegisterComponent();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<UIHome>();

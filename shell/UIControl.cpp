@@ -1,4 +1,5 @@
 #include "shell/UIControl.h"
+#include "platform/engine/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +17,8 @@
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "jigsaw/CSVOperator.h"
+#include "jigsaw/GameJigsaw.h"
+#include "jigsaw/UIJigsaw.h"
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
@@ -71,6 +74,8 @@
 #endif
 
 #include "platform/services/DesktopGamesPlatform.h"
+#include "services/DataGDPRConfirm.h"
+#include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UILeaderboard.h"
 
 using engine::GameObject;
@@ -104,7 +109,8 @@ UIControl::UIControl(const UIControl& o)
       adCanvas(o.adCanvas),
       uiHome(o.uiHome),
       uiGame(o.uiGame),
-      uiTrophyDisplay(o.uiTrophyDisplay) {}
+      uiTrophyDisplay(o.uiTrophyDisplay),
+      uiJigsaw(o.uiJigsaw) {}
 
 UIControl::~UIControl() = default;
 
@@ -221,8 +227,7 @@ void UIControl::BuildBoards() {
             board->CreateMap(9, true);
         }
     }
-    // The jigsaw play keeps its board data ready; it is not in this build yet.
-    if (jigsawBoard) engine::Log::Debug("UIControl: jigsaw board built, no jigsaw play in this build");
+    GameJigsaw::PreCreateJigsawData(jigsawBoard);
 }
 
 int UIControl::ScaledDragThreshold(int threshold, float dpi) {
@@ -242,9 +247,7 @@ void UIControl::FitScreen() {
                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
                             : 0;
     // Shortest form, as the ratio is read in the log ("0.5625", not "0.562500").
-    char text[32];
-    auto written = std::to_chars(text, text + sizeof text, ratio);
-    engine::Log::Info("width / height: " + std::string(text, written.ptr));
+    engine::Log::Info("width / height: " + engine::ShortestText(ratio));
     isMatchWidth = IsMatchWidth(engine::Screen::width(), engine::Screen::height());
     engine::Log::Info(std::string("isMatchWidth: ") + (isMatchWidth ? "True" : "False"));
     for (engine::Canvas* c : {canvas.Get(), floatCanvas.Get()})
@@ -258,11 +261,15 @@ void UIControl::Start() {
     if (started_) return;
     started_ = true;
     FitScreen();
-    if (PlayerManager::Instance().IsFirstPlay()) ShowUITipHelp();
+    const bool guide = PlayerManager::Instance().IsFirstPlay();
+    if (guide) ShowUITipHelp();
     if (UIHome* home = uiHome.Get()) home->Show(true);
     else engine::Log::Error("UIControl: the scene has no home screen");
+    // The consent question waits for the first start after the guide, then comes until answered.
+    if (!guide && DataGDPRConfirm::Instance().GetGDPRFirstShow()) ShowUIGDPRConfirmDialog();
     if (UIGame* game = uiGame.Get()) game->Close(false);
     if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
+    if (UIJigsaw* browser = uiJigsaw.Get()) browser->Close(false);
 }
 
 // ------------------------------------------------------------------ banner and views
@@ -284,8 +291,19 @@ void UIControl::SetUITipHelp(UITipHelp* help) { uiTipHelp = help; }
 ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
 ZeltoView* UIControl::GetUITrophyDisplay() { return uiTrophyDisplay.Get(); }
-void UIControl::ShowUIJigsawAndCheck() { NotInBuild("the jigsaw browser"); }
+void UIControl::ShowUIJigsawAndCheck(bool move) {
+    if (UIJigsaw* browser = uiJigsaw.Get()) browser->ShowAndCheck(move);
+    else NotInBuild("the jigsaw browser");
+}
+void UIControl::JigsawGoToPlayClassicGame() {
+    if (UIJigsaw* browser = uiJigsaw.Get()) browser->GoToPlayClassicGame();
+}
+int UIControl::SelectedJigsawLevel() {
+    UIJigsaw* browser = uiJigsaw.Get();
+    return browser && browser->selectedLevelId > 0 ? browser->selectedLevelId : 1;
+}
 bool UIControl::HasUIJigsaw() {
+    if (uiJigsaw.Get()) return true;
     NotInBuild("the jigsaw browser");
     return false;
 }
@@ -388,6 +406,12 @@ void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
     if (!open) d->Show(true);
 }
 
+void UIControl::ShowUIGDPRConfirmDialog() {
+    UIGDPRConfirmDialog* d = OpenOnce(uiGDPRConfirm, FloatParent(), "UIGDPRConfirmDialog");
+    if (!d) return;
+    d->Show(true);
+}
+
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {
 #ifdef NF_HAS_TIP_RATE
     if (UITipRate* open = uiTipRate.Get(); open && ZeltoView::IsAlive(open)) return;  // its callback will come
@@ -424,9 +448,18 @@ void UIControl::ShowUITipShop() {
 }
 
 void UIControl::ShowUITipJigsawAccount(int levelId, bool firstWin) {
-    NotInBuild("the jigsaw result (\"UIJigsawAccounts\")", "UIJigsawAccounts");
+    UIJigsawAccount* d = OpenOnce(uiJigsawAccount, FloatParent(), UIJigsawAccount::kResource);
+    if (!d) return;
+    d->SetImageByLevelId(levelId, firstWin);
+    d->Show(true);
 }
-void UIControl::ShowUIJigSawLockTip() { NotInBuild("the jigsaw lock tip (\"UIJigsawLock\")", "UIJigsawLock"); }
+void UIControl::ShowUIJigSawLockTip() {
+    UIJigsawLockTip* d = OpenOnce(uiJigsawLockTip, FloatParent(), UIJigsawLockTip::kResource);
+    if (!d) return;
+    if (UIJigsaw* browser = uiJigsaw.Get())
+        if (ItemJigsawLevel* card = browser->GetSelectedJigsawLevel()) d->remainScores = card->remainToUnLockScores;
+    d->Show(true);
+}
 
 // ------------------------------------------------------------------ rewarded videos
 
@@ -493,6 +526,7 @@ void UIControl::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
     bind("uiHome", uiHome);
     bind("uiGame", uiGame);
     bind("uiTrophyDisplay", uiTrophyDisplay);
+    bind("uiJigsaw", uiJigsaw);
 }
 
 void UIControl::RemapReferences(const engine::CloneMap& map) {
@@ -502,4 +536,5 @@ void UIControl::RemapReferences(const engine::CloneMap& map) {
     map.Remap(uiHome);
     map.Remap(uiGame);
     map.Remap(uiTrophyDisplay);
+    map.Remap(uiJigsaw);
 }

@@ -41,6 +41,7 @@ class UITipDailyTask;
 class UITipCalendar;
 class UITipRate;
 class UILeaderboard;
+class UIGDPRConfirmDialog;
 class UITipLanguage;
 class UITipShop;
 class UITipPause;
@@ -78,6 +79,7 @@ public:
     engine::Ref<UITipCalendar> uiTipCalendar;
     engine::Ref<UITipRate> uiTipRate;
     engine::Ref<UILeaderboard> uiLeaderboard;
+    engine::Ref<UIGDPRConfirmDialog> uiGDPRConfirm;
     engine::Ref<UITipLanguage> uITipLanguage;
     engine::Ref<UITipShop> uiTipShop;
     engine::Ref<UITipPause> uiTipPause;
@@ -101,7 +103,9 @@ public:
     UIGameStandIn* GetUIGame() override;
     ZeltoView* GetUIDailyChallenge() override { return nullptr; }
     ZeltoView* GetUITrophyDisplay() override;
-    void ShowUIJigsawAndCheck() override;
+    void ShowUIJigsawAndCheck(bool move = true) override;
+    void JigsawGoToPlayClassicGame() override;
+    int SelectedJigsawLevel() override;
     bool HasUIJigsaw() override;
     UITipHelp* GetUITipHelp() const;
     void SetUITipHelp(UITipHelp* help);
@@ -126,10 +130,12 @@ public:
     // The games service's leaderboard screen: the board's best scores with their days. Asked
     // again while open, it shows the latest scores in the same dialog.
     void ShowUILeaderboard(const std::string& leaderboardId);
+    // The data-consent question, while it has no answer.
+    void ShowUIGDPRConfirmDialog();
     void ShowUITipLanguage() override;
     void ShowUITipShop() override;
-    void ShowUITipJigsawAccount(int levelId, bool firstWin);
-    void ShowUIJigSawLockTip();
+    void ShowUITipJigsawAccount(int levelId, bool firstWin) override;
+    void ShowUIJigSawLockTip() override;
 
     // --- rewarded videos
     void ShowUIRewardedVideoNotReady();

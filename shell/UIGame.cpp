@@ -74,6 +74,7 @@ void UIGame::Start() {
     SetBtnOnClick(btnPause.Get(), [this] { OnBtnShowUITipOption(); });
     SetBtnOnClick(btnShop.Get(), [this] { OnBtnShowUITipShop(); });
     SetBtnOnClick(btnJigsawRestart.Get(), [this] { OnBtnJigsawRestart(); });
+    SetBtnOnClick(btnJigsawTip.Get(), [this] { OnBtnJigsawTip(); });
 }
 
 // ------------------------------------------------------------------ showing
@@ -162,6 +163,9 @@ void UIGame::StartGame(const ModeEntry& entry, bool continueSaved) {
     round->SetUpScreen();
     ArmChecks();
 
+    // A round without props (the jigsaw) has its own buttons where they are.
+    for (auto& r : propItems)
+        if (PropItem* p = r.Get()) p->gameObject()->SetActive(round->UsesProps());
     if (round->UsesProps()) {
         std::vector<PropItem*> items;
         for (auto& r : propItems)

@@ -2,6 +2,7 @@
 //
 //   ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]
 //            [--size WxH] [--demo] [--stats] [--render] [--bot N]
+//            [--ads off|sim[:PROFILE.json]] [--ads-autoclose SECONDS] [--remote-config URL]
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -26,7 +27,9 @@
 #include "platform/engine/Screen.h"
 #include "platform/engine/StopSignal.h"
 #include "platform/engine/ui/UIRenderer.h"
+#include "ads/AdLogicManager.h"
 #include "platform/headless/FrameStats.h"
+#include "platform/services/SimAdNetwork.h"
 #include "platform/headless/GameProbe.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/RunOptions.h"
@@ -46,6 +49,7 @@ namespace {
 const char kUsage[] =
     "usage: ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]\n"
     "                [--size WxH] [--demo] [--stats] [--render] [--bot N]\n"
+    "                [--ads off|sim[:PROFILE.json]] [--ads-autoclose SECONDS] [--remote-config URL]\n"
     "  --headless     no window: fixed 1/60 s steps, screenshots drawn offscreen\n"
     "  --frames N     stop after N frames (headless default 60 without a script)\n"
     "  --script FILE  drive the game from an input script (docs/script.md)\n"
@@ -55,6 +59,10 @@ const char kUsage[] =
     "  --demo         the demo board instead of the game (which starts on the home screen)\n"
     "  --stats        print frame times and memory at the end\n"
     "  --render       headless: draw every frame, not only screenshots\n"
+    "  --ads MODE     off: no ad network; sim: the simulated network (profile Ads/SimProfile),\n"
+    "                 sim:FILE.json another profile. Default: sim in a window, off headless\n"
+    "  --ads-autoclose S  a simulated full-screen ad closes itself S seconds after its reward time\n"
+    "  --remote-config URL  fetch the remote configuration from this server\n"
     "  --bot N        headless: a seeded bot plays N whole classic games, then resident\n"
     "                 memory after start-up and after the games is printed\n";
 
@@ -151,6 +159,8 @@ int main(int argc, char** argv) {
     int botGames = 0;
     uint64_t seed = 1;
     std::string scriptPath;
+    std::string adsChoice;
+    float adsAutoClose = -1;
     auto fail = [](const std::string& what) {
         std::fprintf(stderr, "ninefold: %s\n%s", what.c_str(), kUsage);
         return 2;
@@ -183,6 +193,22 @@ int main(int argc, char** argv) {
             if (!v || !ParseInt(v, n) || n < 1 || n > 100000) return fail("--bot needs a number of games >= 1");
             botGames = static_cast<int>(n);
             headless = true;
+        } else if (arg == "--ads") {
+            const char* v = value();
+            if (!v || !*v) return fail("--ads needs off, sim or sim:PROFILE.json");
+            adsChoice = v;
+        } else if (arg == "--ads-autoclose") {
+            const char* v = value();
+            char* end = nullptr;
+            const double s = v ? std::strtod(v, &end) : -1;
+            if (!v || end == v || *end || s < 0 || s > 3600) return fail("--ads-autoclose needs seconds >= 0");
+            adsAutoClose = static_cast<float>(s);
+        } else if (arg == "--remote-config") {
+            const char* v = value();
+            std::string url = v ? v : "";
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                return fail("--remote-config needs an http:// or https:// URL");
+            AdLogicManager::remoteConfigUrl = url;
         } else if (arg == "--script") {
             const char* v = value();
             if (!v) return fail("--script needs a FILE");
@@ -217,6 +243,16 @@ int main(int argc, char** argv) {
         options.script = std::move(script);
     }
 
+    // Ads: a window plays with the simulated network unless told otherwise; headless runs,
+    // scripts and the bot have none, so their replays stay as they were.
+    if (adsChoice.empty()) adsChoice = headless ? "off" : "sim";
+    {
+        std::string error;
+        auto network = platform::MakeAdNetwork(adsChoice, adsAutoClose, error);
+        if (!error.empty()) return fail(error);
+        platform::SetAdNetwork(std::move(network));
+    }
+
     // Nothing has read or written the data folder yet: a second game on it stops here.
     engine::DataDirLock dataLock;
     {
@@ -249,6 +285,7 @@ int main(int argc, char** argv) {
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);
     engine::GameProbe::Register(nullptr);
+    platform::SetAdNetwork(nullptr);
     // Whatever the analytics writers still hold goes to disk before the process ends.
     platform::FlushAnalytics();
     // Every save handed to the background writer is on disk before the process ends.

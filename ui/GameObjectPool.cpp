@@ -86,3 +86,11 @@ void GameObjectPool::CollectObject(GameObject* go) {
     go->SetActive(false);
     if (go->parent() != gameObject()) go->SetParent(gameObject(), false);
 }
+
+void GameObjectPool::Drop(std::string_view key) {
+    auto it = cache.find(key);
+    if (it == cache.end()) return;
+    for (auto& ref : it->second)
+        if (GameObject* g = ref.Get()) GameObject::Destroy(g);
+    cache.erase(it);
+}

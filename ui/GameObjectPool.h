@@ -26,6 +26,9 @@ public:
     engine::GameObject* FindGo(std::string_view key);
     void Add(std::string_view key, engine::GameObject* go);
     void CollectObject(engine::GameObject* go);
+    // Destroys every object kept under the key and forgets the key (a level's jigsaw pieces,
+    // whose pictures are not kept once another level is cut).
+    void Drop(std::string_view key);
     // Free to hand out: inactive, or still parked under the pool.
     bool IsFree(const engine::GameObject* go) const;
 

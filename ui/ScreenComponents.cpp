@@ -3,7 +3,9 @@
 #include "platform/engine/Prefab.h"
 #include "ui/UIFrameworkComponents.h"
 #include "ui/UIHome.h"
+#include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UILeaderboard.h"
+#include "ui/ZeltoAgeGate.h"
 #include "ui/UILanguageItem.h"
 #include "ui/UIShopItem.h"
 #include "ui/UITipHelp.h"
@@ -36,6 +38,8 @@ void RegisterScreenComponents() {
     r.Register<UITipMessage>();
     r.Register<UITipRate>();
     r.Register<UILeaderboard>();
+    r.Register<UIGDPRConfirmDialog>();
+    r.Register<ZeltoAgeGate>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
 }

@@ -29,7 +29,15 @@ public:
     virtual void ShowUITipShop() { Missing("ShowUITipShop"); }
     virtual void ShowUITipMessage(const std::string& message) { Missing("ShowUITipMessage(" + message + ")"); }
     // The jigsaw browser, moved to the page of the highest reached level (UIJigsaw.ShowAndCheck).
-    virtual void ShowUIJigsawAndCheck() { Missing("ShowUIJigsawAndCheck"); }
+    // move: from home (jump to the reached level's page); false: back from a solved level.
+    virtual void ShowUIJigsawAndCheck(bool move = true) { Missing("ShowUIJigsawAndCheck"); }
+    // The jigsaw browser closes and the classic game goes on (or starts).
+    virtual void JigsawGoToPlayClassicGame() { Missing("JigsawGoToPlayClassicGame"); }
+    // The jigsaw result over the game screen ("UIJigsawAccounts") and the lock tip ("UIJigsawLock").
+    virtual void ShowUITipJigsawAccount(int levelId, bool firstWin) { Missing("ShowUITipJigsawAccount"); }
+    virtual void ShowUIJigSawLockTip() { Missing("ShowUIJigSawLockTip"); }
+    // The level last chosen in the jigsaw browser (1 before any).
+    virtual int SelectedJigsawLevel() { return 1; }
     // Whether the jigsaw browser exists in this build; home is left for it only then.
     virtual bool HasUIJigsaw() { return false; }
     // `completeCallback` runs only after a video that ended with its reward.

@@ -188,7 +188,17 @@ void ZeltoView::Update() {
     DispatchBackKey();
 }
 
+namespace {
+std::function<bool()>& BackKeyBlocker() {
+    static std::function<bool()> blocker;
+    return blocker;
+}
+}  // namespace
+
+void ZeltoView::SetBackKeyBlocker(std::function<bool()> blocker) { BackKeyBlocker() = std::move(blocker); }
+
 void ZeltoView::DispatchBackKey() {
+    if (auto& blocked = BackKeyBlocker(); blocked && blocked()) return;
     BackKeyDispatch& d = Dispatch();
     engine::Scene* scene = engine::Scene::Current();
     if (!scene || d.running) return;

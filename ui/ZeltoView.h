@@ -72,6 +72,8 @@ public:
 
     // Calls every active view's BackKey() once for this frame's back key.
     static void DispatchBackKey();
+    // While the blocker answers true (a full-screen ad covers the game) no view gets the key.
+    static void SetBackKeyBlocker(std::function<bool()> blocker);
 
 protected:
     void Update() override;

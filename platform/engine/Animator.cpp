@@ -89,8 +89,10 @@ struct Parser {
         if (auto w = t.find("when"); w != t.end()) {
             if (!w->is_object()) return Error("transition " + fromName + " -> " + toName + ": \"when\" is not an object");
             for (auto& [param, value] : w->items()) {
+                // A structured binding cannot be captured by every compiler we build with.
+                const std::string& name = param;
                 bool known = std::any_of(c.parameters.begin(), c.parameters.end(),
-                                         [&](const auto& p) { return p.first == param; });
+                                         [&](const auto& p) { return p.first == name; });
                 if (!known || !value.is_boolean())
                     return Error("transition " + fromName + " -> " + toName + ": condition on \"" + param +
                                  "\" needs a declared bool parameter and true/false; left out");

@@ -1,4 +1,5 @@
 #include "platform/engine/PrefsStore.h"
+#include "platform/engine/NumberText.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,11 +35,7 @@ std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 // A float written with the fewest digits that read back as the same float: 0.1f is stored
 // as 0.1, not as the 0.10000000149011612 of its double widening.
 double ShortestDouble(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    if (ec != std::errc()) return value;
-    *end = '\0';
-    return std::strtod(buf, nullptr);
+    return std::strtod(ShortestText(value).c_str(), nullptr);
 }
 
 // Local time as YYYYmmdd-HHMMSS for the name of a kept-aside file.
@@ -367,12 +364,15 @@ public:
     bool Post(const fs::path& file, std::string data) {
         {
             std::lock_guard lock(mutex_);
+            if (noThreads_) return false;
             if (!thread_.joinable()) {
                 try {
                     thread_ = std::thread([this] { Run(); });
                 } catch (const std::system_error& e) {
+                    // Said once: a platform without threads (the browser build) never gets one.
                     Log::Warning(std::string("Preference store: no background writer (") + e.what() +
                                  "); writing at once");
+                    noThreads_ = true;
                     return false;
                 }
             }
@@ -405,7 +405,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::map<fs::path, std::string> pending_;
-    bool busy_ = false, stop_ = false;
+    bool busy_ = false, stop_ = false, noThreads_ = false;
     std::thread thread_;
 };
 

@@ -11,7 +11,7 @@
 // A routine started by a component belongs to it: it is stopped when the component is
 // destroyed or its object is deactivated (it does not come back on reactivation).
 // A routine runs at once up to its first wait. Awaiting another Routine runs it inline.
-#include <coroutine>
+#include "platform/engine/Coroutine.h"
 #include <cstdint>
 #include <functional>
 #include <memory>

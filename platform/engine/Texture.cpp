@@ -1,19 +1,18 @@
 #include "platform/engine/Texture.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PngFile.h"
 
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
 std::atomic<size_t> g_residentBytes{0};
 // A header claiming more would make one allocation of gigabytes; no picture of the game comes close.
-constexpr png_uint_32 kMaxSide = 8192;
+constexpr int kMaxSide = 8192;
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
@@ -47,20 +46,18 @@ void Texture::SetResident(bool on) const {
 size_t Texture::ResidentBytes() { return g_residentBytes; }
 
 std::shared_ptr<Texture> Texture::OpenPng(const std::string& file, std::string name) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        Log::Error("Cannot read picture \"" + file + "\": " + image.message);
+    int width = 0, height = 0;
+    std::string error;
+    if (!png::ReadSize(file, width, height, error)) {
+        Log::Error("Cannot read picture \"" + file + "\": " + error);
         return nullptr;
     }
-    png_image_free(&image);
-    if (image.width > kMaxSide || image.height > kMaxSide) {
-        Log::Error("Picture \"" + file + "\" is " + std::to_string(image.width) + "x" +
-                   std::to_string(image.height) + ", larger than " + std::to_string(kMaxSide) + " a side");
+    if (width > kMaxSide || height > kMaxSide) {
+        Log::Error("Picture \"" + file + "\" is " + std::to_string(width) + "x" + std::to_string(height) +
+                   ", larger than " + std::to_string(kMaxSide) + " a side");
         return nullptr;
     }
-    return std::shared_ptr<Texture>(
-        new Texture(std::move(name), static_cast<int>(image.width), static_cast<int>(image.height), file));
+    return std::shared_ptr<Texture>(new Texture(std::move(name), width, height, file));
 }
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& file, std::string name) {
@@ -73,24 +70,9 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& file, std::string n
 void Texture::Decode() const {
     SetResident(true);  // transparent until the file fills it
     if (failed_ || file_.empty()) return;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
     std::string error;
-    if (!png_image_begin_read_from_file(&image, file_.c_str())) {
-        error = image.message;
-    } else if (static_cast<int>(image.width) != width_ || static_cast<int>(image.height) != height_) {
-        error = "size changed from " + std::to_string(width_) + "x" + std::to_string(height_) + " to " +
-                std::to_string(image.width) + "x" + std::to_string(image.height);
-        png_image_free(&image);
-    } else {
-        image.format = PNG_FORMAT_RGBA;
-        if (!png_image_finish_read(&image, nullptr, rgba_.data(), 0, nullptr)) {
-            error = image.message;
-            png_image_free(&image);
-            std::fill(rgba_.begin(), rgba_.end(), 0);  // a half-decoded picture would show garbage
-        }
-    }
-    if (error.empty()) return;
+    if (png::ReadRgba(file_, width_, height_, rgba_, error)) return;
+    std::fill(rgba_.begin(), rgba_.end(), 0);  // a half-decoded picture would show garbage
     failed_ = true;
     Log::Error("Cannot decode picture \"" + file_ + "\": " + error + "; drawn transparent");
 }

@@ -10,6 +10,16 @@
 namespace engine {
 namespace {
 
+// A jigsaw piece for `place`: "shelf:N" (the piece in shelf slot N) or "piece:N" (the piece of id N).
+bool JigsawSlot(std::string_view t) {
+    for (std::string_view prefix : {std::string_view("shelf:"), std::string_view("piece:")}) {
+        if (!t.starts_with(prefix) || t.size() == prefix.size()) continue;
+        const std::string_view n = t.substr(prefix.size());
+        return n.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+    return false;
+}
+
 std::string_view Trim(std::string_view s) {
     size_t b = s.find_first_not_of(" \t\r");
     if (b == std::string_view::npos) return {};
@@ -141,8 +151,9 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
             auto toks = Split(rest);
             if (toks.size() != 3) {
                 problem = rest.empty() ? "place needs SLOT ROW COL" : "place needs SLOT ROW COL, got '" + std::string(rest) + "'";
-            } else if (toks[0] != "0" && toks[0] != "1" && toks[0] != "2" && toks[0] != "hold") {
-                problem = "unknown tray slot '" + std::string(toks[0]) + "' (known: 0, 1, 2, hold)";
+            } else if (toks[0] != "0" && toks[0] != "1" && toks[0] != "2" && toks[0] != "hold" &&
+                       !JigsawSlot(toks[0])) {
+                problem = "unknown tray slot '" + std::string(toks[0]) + "' (known: 0, 1, 2, hold, shelf:N, piece:N)";
             } else if (!Index(toks[1], cmd.row)) {
                 problem = "'" + std::string(toks[1]) + "' is not a row (a whole number from 0)";
             } else if (!Index(toks[2], cmd.column)) {

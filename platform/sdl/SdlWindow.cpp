@@ -109,6 +109,7 @@ private:
     bool hidden_ = false;
     bool appEventQueued_ = false;
     bool quit_ = false;
+    bool quitAfterPause_ = false;
 };
 
 WindowLoop::~WindowLoop() {
@@ -245,7 +246,15 @@ void WindowLoop::SetHidden(bool hidden) {
 
 void WindowLoop::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            // Closing the window is leaving the app: the game hears the pause first, so what it
+            // saves on pause is saved, then the loop ends after that frame.
+            if (hidden_ && !appEventQueued_) quit_ = true;  // the game already heard its pause
+            else {
+                SetHidden(true);
+                quitAfterPause_ = true;
+            }
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -444,6 +453,7 @@ int WindowLoop::Run() {
             script_->EndFrame();
             if (script_->failed()) break;
         }
+        if (quitAfterPause_) break;
         work.Add(Seconds(Clock::now() - start));
         if (++done == 1) {
             rssStart = FrameStats::ResidentKiB();

@@ -3,6 +3,11 @@
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
@@ -125,6 +130,73 @@ DeviceServices& Device() {
 void SetDevice(std::unique_ptr<DeviceServices> device) {
     std::lock_guard lock(DeviceMutex());
     CurrentDevice() = std::move(device);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string DeviceServices::DecodePercent(const std::string& text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+bool DeviceServices::IsOpenableUrl(const std::string& url) {
+    std::string lower;
+    for (char c : url) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    size_t rest = 0;
+    if (lower.rfind("https://", 0) == 0) rest = 8;
+    else if (lower.rfind("http://", 0) == 0) rest = 7;
+    else return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    const size_t hostEnd = url.find_first_of("/?#", rest);
+    const std::string host = url.substr(rest, hostEnd == std::string::npos ? std::string::npos : hostEnd - rest);
+    return !host.empty() && host.find('@') == std::string::npos;
+}
+
+bool DeviceServices::OpenUrl(const std::string& url) {
+    const std::string decoded = DecodePercent(url);
+    if (!IsOpenableUrl(decoded)) {
+        engine::Log::Warning("OpenUrl: refused \"" + url + "\": only http and https links with a host are opened");
+        return false;
+    }
+    engine::Log::Info("OpenUrl: " + decoded);
+    return LaunchUrl(decoded);
+}
+
+bool DesktopDeviceServices::LaunchUrl(const std::string& url) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        engine::Log::Info("OpenUrl: no display, the link is not opened");
+        return false;
+    }
+    // No shell: the link is one argument of xdg-open, whatever it holds.
+    char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        engine::Log::Warning("OpenUrl: xdg-open could not be started");
+        return false;
+    }
+    // Reaped in the background so no zombie stays behind.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
 }
 
 }  // namespace platform

@@ -27,6 +27,10 @@ public:
     // The language in a POSIX locale name ("pt_BR.UTF-8" gives "pt"), "" for "C", "POSIX" or none.
     static std::string LanguageOfLocale(const std::string& locale);
     static void SetMoveToBackHandler(std::function<void()> handler);
+
+protected:
+    // xdg-open with the link as its only argument, when a display is present.
+    bool LaunchUrl(const std::string& url) override;
 };
 
 }  // namespace platform

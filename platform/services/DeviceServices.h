@@ -26,6 +26,19 @@ public:
     virtual void MoveTaskToBack() = 0;
     // The read-only folder shipped beside the resources (level table, test-device list).
     virtual std::filesystem::path StreamingAssetsPath() = 0;
+
+    // Opens a link from configuration or house-ad data: its %-escapes are decoded first, then
+    // only an http or https link with a host is handed on (never through a shell). A refused
+    // link is logged. True when the link was handed to the browser.
+    bool OpenUrl(const std::string& url);
+    // Decodes %XX escapes; a "%" not followed by two hexadecimal digits stays as it is.
+    static std::string DecodePercent(const std::string& text);
+    // Whether a decoded link may be opened: http:// or https://, a host, no blanks or controls.
+    static bool IsOpenableUrl(const std::string& url);
+
+protected:
+    // Hands a checked link to the platform's browser.
+    virtual bool LaunchUrl(const std::string& url) { return false; }
 };
 
 // The device in use: the desktop implementation until SetDevice replaces it.

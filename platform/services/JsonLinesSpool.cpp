@@ -12,7 +12,48 @@ namespace platform {
 
 JsonLinesSpool::JsonLinesSpool(std::filesystem::path file, Gate gate, size_t capacity)
     : file_(std::move(file)), capacity_(capacity ? capacity : 1), gate_(gate) {
-    thread_ = std::thread([this] { Run(); });
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error& e) {
+        // A platform without threads (the browser build): lines are appended as they come.
+        engine::Log::Warning("JsonLinesSpool: no background writer for " + file_.string() + " (" + e.what() +
+                             "); writing at once");
+    }
+}
+
+void JsonLinesSpool::WriteWithoutThread() {
+    std::vector<std::string> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+        queue_.clear();
+    }
+    if (batch.empty()) return;
+    bool ok = Append(batch);
+    std::lock_guard lock(mutex_);
+    if (!ok) dropped_ += batch.size();
+}
+
+bool JsonLinesSpool::Append(const std::vector<std::string>& batch) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    bool ok = false;
+    if (FILE* f = std::fopen(file_.c_str(), "ab")) {
+        ok = true;
+        for (const std::string& line : batch) {
+            if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF) {
+                ok = false;
+                break;
+            }
+        }
+        if (std::fflush(f) != 0) ok = false;
+        if (ok) ::fdatasync(fileno(f));
+        if (std::fclose(f) != 0) ok = false;
+    }
+    if (!ok)
+        engine::Log::Error("JsonLinesSpool: cannot append to " + file_.string() + ", " + std::to_string(batch.size()) +
+                           " lines lost");
+    return ok;
 }
 
 JsonLinesSpool::~JsonLinesSpool() {
@@ -47,6 +88,7 @@ void JsonLinesSpool::Write(std::string line) {
             case Gate::Open: PushLocked(queue_, std::move(line)); break;
         }
     }
+    if (!thread_.joinable()) return WriteWithoutThread();
     wake_.notify_one();
 }
 
@@ -62,6 +104,7 @@ void JsonLinesSpool::SetGate(Gate gate) {
         else if (gate == Gate::Closed)
             held_.clear();
     }
+    if (!thread_.joinable()) return WriteWithoutThread();
     wake_.notify_one();
 }
 
@@ -90,23 +133,7 @@ void JsonLinesSpool::Run() {
         busy_ = true;
         lock.unlock();
 
-        std::error_code ec;
-        std::filesystem::create_directories(file_.parent_path(), ec);
-        bool ok = false;
-        if (FILE* f = std::fopen(file_.c_str(), "ab")) {
-            ok = true;
-            for (const std::string& line : batch) {
-                if (std::fwrite(line.data(), 1, line.size(), f) != line.size() || std::fputc('\n', f) == EOF) {
-                    ok = false;
-                    break;
-                }
-            }
-            if (std::fflush(f) != 0) ok = false;
-            if (ok) ::fdatasync(fileno(f));
-            if (std::fclose(f) != 0) ok = false;
-        }
-        if (!ok) engine::Log::Error("JsonLinesSpool: cannot append to " + file_.string() + ", " +
-                                    std::to_string(batch.size()) + " lines lost");
+        const bool ok = Append(batch);
 
         lock.lock();
         if (!ok) dropped_ += batch.size();

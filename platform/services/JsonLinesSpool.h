@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +42,8 @@ public:
 
 private:
     void Run();
+    bool Append(const std::vector<std::string>& batch);  // false (logged) when the file cannot take them
+    void WriteWithoutThread();
     void PushLocked(std::deque<std::string>& q, std::string line);
 
     std::filesystem::path file_;

@@ -1,5 +1,6 @@
 #include "shell/standin/StandInServices.h"
 
+#include "ads/AdsService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/services/AnalyticsServices.h"
@@ -8,46 +9,6 @@
 #include "services/ServiceHub.h"
 
 namespace standin {
-
-// ------------------------------------------------------------------ ads
-
-void AdsStandIn::StartSupportLibrary(const AdStartup& s) {
-    if (libraryStarted && canvasGo) return;  // a second call does nothing
-    libraryStarted = true;
-    canvasGo = s.canvas;
-    startup = s;
-    engine::Log::Info("[Zelto.Integration] Init...AdLogicManager (no ad network in this build)");
-    // The support library starts analytics once the app-analytics service has checked its
-    // dependencies.
-    GameServices::StartAnalytics(platform::AppAnalytics().CheckDependencies());
-    if (!s.skipNtf) Services().notifications->Init(s.ntfSettingCallback);
-}
-
-void AdsStandIn::ShowBanner() {
-    isShowBanner = true;
-    ++bannerShows;
-}
-
-void AdsStandIn::HideBanner() {
-    isShowBanner = false;
-    ++bannerHides;
-}
-
-void AdsStandIn::ShowInterstitial() {
-    ++interstitialRequests;
-    engine::Log::Info("AdHelper.ShowInterstitial: no ad network, nothing shown");
-}
-
-void AdsStandIn::ShowRewardedVideo(std::function<void(bool)> answer) {
-    if (!videoReady) return;
-    pendingAnswer_ = std::move(answer);
-}
-
-void AdsStandIn::FinishRewardedVideo(bool rewarded) {
-    auto answer = std::move(pendingAnswer_);
-    pendingAnswer_ = nullptr;
-    if (answer) answer(rewarded);
-}
 
 // ------------------------------------------------------------------ analytics
 
@@ -83,6 +44,7 @@ void AnalyticsStandIn::OnEvent(const std::string& eventName, const Values& value
 void AnalyticsStandIn::StartClassicLevel() { OnEvent(AnalyticsEvents::kLevelStart); }
 void AnalyticsStandIn::FinishClassicLevel(int score) {
     OnEvent(AnalyticsEvents::kLevelComplete, static_cast<float>(score));
+    ++completeGame;
 }
 void AnalyticsStandIn::LogBestScoreRecord(int sectionMinScore) {
     OnEvent(AnalyticsEvents::kBestScore, std::to_string(sectionMinScore) + "_" + std::to_string(sectionMinScore + 100));
@@ -116,7 +78,6 @@ StandIns& Get() {
 
 void Reset() {
     StandIns& s = Get();
-    s.ads = AdsStandIn();
     s.analytics = AnalyticsStandIn();
     s.notifications = NotificationsStandIn();
     s.rating = RatingStandIn();
@@ -125,7 +86,8 @@ void Reset() {
 void InstallMissing() {
     ServiceHub& hub = Services();
     StandIns& s = Get();
-    if (!hub.ads.IsInstalled()) hub.ads.Install(&s.ads);
+    if (!hub.ads.IsInstalled()) hub.ads.Install(&AdsService::Instance());
+    if (!hub.remoteConfig.IsInstalled()) hub.remoteConfig.Install(&AdConfigService::Instance());
     if (!hub.analytics.IsInstalled()) hub.analytics.Install(&s.analytics);
     if (!hub.notifications.IsInstalled()) hub.notifications.Install(&s.notifications);
     if (!hub.rating.IsInstalled()) hub.rating.Install(&s.rating);

@@ -1,9 +1,9 @@
 #pragma once
-// The services of this build until the ads and services subsystems replace them, one
-// object per service. The ad stack shows nothing and never has a video (tests may make one
-// ready and finish it by hand); analytics logs each event and keeps the latest; reminders
-// keep the game's callback; the rating prompt is never due. The games service and the remote
-// configuration are their interfaces' own behaviour (never signed in, never ready).
+// The services of this build until the services subsystem replaces them, one object per
+// service: analytics logs each event, keeps the latest and counts finished games; reminders
+// keep the game's callback; the rating prompt is never due; the games service is its
+// interface's own behaviour (never signed in). Ads and remote configuration are the real ones
+// (ads/AdsService.h).
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -21,40 +21,6 @@ class GameObject;
 
 namespace standin {
 
-class AdsStandIn : public AdCoordinator {
-public:
-    bool pacingInited = false;
-    bool appOpenInited = false;
-    bool libraryStarted = false;
-    AdBannerPosition bannerPosition = AdBannerPosition::Bottom;
-    engine::Ref<engine::GameObject> canvasGo;
-    AdStartup startup;
-    std::function<bool()> checkShowBannerCallback;
-    bool isShowBanner = false;
-    bool videoReady = false;  // tests only
-    int bannerShows = 0, bannerHides = 0, interstitialRequests = 0;
-
-    void InitPacing() override { pacingInited = true; }
-    void SetBannerPosition(AdBannerPosition position) override { bannerPosition = position; }
-    void InitAppOpen() override { appOpenInited = true; }
-    void StartSupportLibrary(const AdStartup& s) override;
-    void SetCheckShowBannerCallback(std::function<bool()> canShow) override {
-        checkShowBannerCallback = std::move(canShow);
-    }
-    void ShowBanner() override;
-    void HideBanner() override;
-    void ShowInterstitial() override;
-    bool IsVideoReady() override { return videoReady; }
-    void ShowRewardedVideo(std::function<void(bool)> answer) override;
-
-    // Tests: the pending video ends, with or without its reward.
-    void FinishRewardedVideo(bool rewarded);
-    bool HasPendingVideo() const { return bool(pendingAnswer_); }
-
-private:
-    std::function<void(bool)> pendingAnswer_;
-};
-
 class AnalyticsStandIn : public Analytics {
 public:
     static constexpr std::size_t kKept = 256;
@@ -70,6 +36,9 @@ public:
     void Init() override { inited = true; }
     void StartClassicLevel() override;
     void FinishClassicLevel(int score) override;
+    // Finished games of this run (the ad pacing's threshold reads it).
+    int completeGame = 0;
+    int GetCompleteGame() override { return completeGame; }
     void LogBestScoreRecord(int sectionMinScore) override;
     void StartDailyLevel(int gameMode) override;
     void FinishDailyLevel() override;
@@ -107,7 +76,6 @@ public:
 };
 
 struct StandIns {
-    AdsStandIn ads;
     AnalyticsStandIn analytics;
     NotificationsStandIn notifications;
     RatingStandIn rating;
@@ -117,7 +85,8 @@ struct StandIns {
 StandIns& Get();
 // Fresh stand-ins (tests).
 void Reset();
-// Installs each stand-in whose service has no implementation yet.
+// Installs each stand-in whose service has no implementation yet, and the real ads and
+// remote configuration.
 void InstallMissing();
 
 }  // namespace standin

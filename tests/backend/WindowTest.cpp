@@ -301,3 +301,60 @@ TEST(WindowLoop, APartlyDrawnFrameLeavesNoTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pushes a close of the window on the first frame and counts the frames after it.
+class Closer : public engine::ComponentT<Closer> {
+public:
+    static constexpr const char* kTypeName = "Closer";
+    bool minimiseFirst = false;
+    int updates = 0;
+    void Update() override {
+        if (++updates != 1) return;
+        SDL_Event e{};
+        if (minimiseFirst) {
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+            Push(e);
+            e = {};
+        }
+        e.type = SDL_QUIT;
+        Push(e);
+    }
+};
+
+TEST(WindowLoop, ClosingTheWindowPausesTheGameFirst) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    struct Case {
+        const char* what;
+        bool minimiseFirst;
+        std::vector<std::string> heard;
+        int updates;  // the frame that pushed the close, then the one that hears the pause
+    } cases[] = {
+        {"open window", false, {"pause"}, 2},
+        {"already minimised", true, {"pause"}, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<Noted> seen;
+        int updates = 0;
+        {
+            engine::App app;
+            engine::GameObject::Create("Listener")->AddComponent<NoteApp>()->out = &seen;
+            auto* closer = engine::GameObject::Create("Closer")->AddComponent<Closer>();
+            closer->minimiseFirst = c.minimiseFirst;
+            engine::RunOptions options;
+            options.width = 100;
+            options.height = 100;
+            options.frames = 30;
+            ASSERT_EQ(engine::SdlWindow::Run(app, options), 0) << c.what;
+            updates = closer->updates;
+        }
+        std::vector<std::string> names;
+        for (auto& n : seen) names.push_back(n.what);
+        EXPECT_EQ(names, c.heard) << c.what;
+        EXPECT_EQ(updates, c.updates) << c.what << ": the loop ends right after the pause";
+    }
+}
+
+}  // namespace

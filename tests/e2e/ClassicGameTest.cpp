@@ -19,6 +19,7 @@
 #include "shell/ShellFixture.h"
 #include "ui/AnimationController.h"
 #include "ui/TransformHelper.h"
+#include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UIWin.h"
 #include "platform/engine/Localization.h"
 
@@ -207,6 +208,10 @@ TEST_F(ClassicGameTest, PlayLeaveContinueAndFinish) {
     Restart();
     Seconds(0.5f);
     EXPECT_EQ(Guide(), nullptr) << "the guide opens by itself only on the first start";
+    // A returning player is asked for data consent first.
+    ASSERT_NE(Control()->uiGDPRConfirm.Get(), nullptr);
+    Tap(Control()->uiGDPRConfirm->mAgreeBtn->gameObject());
+    Seconds(0.5f);
     ASSERT_TRUE(Home()->IsShow());
     EXPECT_TRUE(Home()->hasGameRecord);
     Tap(Home()->btnPlay->gameObject());

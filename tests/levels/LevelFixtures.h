@@ -3,6 +3,8 @@
 // assets, and a live 9 by 9 board.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,7 +31,8 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& ch : name)
             if (ch == '/') ch = '_';
-        folder = std::filesystem::temp_directory_path() / ("nf_levels_" + name);
+        // The process id keeps test runs of several checkouts at once out of each other's way.
+        folder = std::filesystem::temp_directory_path() / ("nf_levels_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         savedRoots = engine::Resources::Roots();

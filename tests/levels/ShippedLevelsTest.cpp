@@ -4,6 +4,8 @@
 // makes from the shipped seed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -170,7 +172,7 @@ TEST(ShippedLevelSets, NoTwoLevelsOfASetAreTheSame) {
 
 // The shipped files are the tool's output for the shipped seed, not edited by hand.
 TEST(ShippedLevelSets, AreWhatTheToolMakesFromTheShippedSeed) {
-    const auto dir = std::filesystem::temp_directory_path() / "nf_levels_regenerate";
+    const auto dir = std::filesystem::temp_directory_path() / ("nf_levels_regenerate_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     for (const auto& s : kSets) {
         for (int first : {1, 200, 396}) {

@@ -129,7 +129,7 @@ public:
     void ShowUITipScoreRecord() override { Open<UITipScoreRecord>("ShowUITipScoreRecord", "UIStatistics"); }
     void ShowUITipLanguage() override { Open<UITipLanguage>("ShowUITipLanguage", "UILanguage"); }
     void ShowUITipShop() override { Open<UITipShop>("ShowUITipShop", "UIStore"); }
-    void ShowUIJigsawAndCheck() override { calls.push_back("ShowUIJigsawAndCheck"); }
+    void ShowUIJigsawAndCheck(bool) override { calls.push_back("ShowUIJigsawAndCheck"); }
     bool jigsawBuilt = true;
     bool HasUIJigsaw() override { return jigsawBuilt; }
     void ShowUITipMessage(const std::string& text) override {

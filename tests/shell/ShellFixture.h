@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,12 +24,17 @@
 #include "platform/engine/Screen.h"
 #include "progress/PlayerManager.h"
 #include "rules/GameLevelLogic.h"
+#include "services/DataGDPRConfirm.h"
 #include "services/DateTime.h"
 #include "services/TimerUtils.h"
 #include "shell/GameScene.h"
 #include "shell/UIControl.h"
 #include "shell/UIGame.h"
 #include "shell/standin/StandInServices.h"
+#include "ads/AdLogicManager.h"
+#include "ads/AdSdk.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/SimAdNetwork.h"
 #include "ui/UIHome.h"
 #include "ui/UITipHelp.h"
 #include "ui/UITrophyDisplay.h"
@@ -67,8 +73,32 @@ protected:
 
     static void ResetStandIns() {
         standin::Reset();
+        platform::SetAdNetwork(nullptr);
+        AdSdk::ClearQueue();
+        AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
+        AdSdk::REMOTECONFIG_MODE = RemoteMode::Engine;
+        AdLogicManager::remoteConfigUrl.clear();
         UIControl::missingDialogs.clear();
         UIControl::lastMessage.clear();
+    }
+
+    // The simulated ad network with a profile (JSON text); Boot() afterwards.
+    static platform::SimAdNetwork* UseSimAds(const std::string& profileJson) {
+        platform::SimProfile profile;
+        std::string error;
+        EXPECT_TRUE(platform::SimProfile::FromJson(profileJson, profile, error)) << error;
+        auto sim = std::make_unique<platform::SimAdNetwork>(profile);
+        platform::SimAdNetwork* raw = sim.get();
+        platform::SetAdNetwork(std::move(sim));
+        return raw;
+    }
+    // Frames until the condition holds, at most `seconds` of game time; true when it held.
+    bool FramesUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
     }
 
     // A new process on the same store: the app, the scene and the player records start afresh.
@@ -77,6 +107,7 @@ protected:
         UIControl::missingDialogs.clear();
         PlayerManager::Instance() = PlayerManager();
         engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "prefs.json"));
+        DataGDPRConfirm::Reset();
         app = std::make_unique<engine::App>();
         ASSERT_NE(BuildGameScene(*app), nullptr);
         Frames(1);

@@ -19,6 +19,10 @@
 #include "ui/UIWin.h"
 #include "services/Messenger.h"
 #include "services/ServiceHub.h"
+#include "ads/AdHelper.h"
+#include "ads/AdLogicManager.h"
+#include "ads/AdOpenManager.h"
+#include "ads/AdSdk.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/UITipMessage.h"
 #include "ui/UITipOption.h"
@@ -50,12 +54,13 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
         if (step == "AdLogicManager.Init") {
             standin::StandIns& s = standin::Get();
             need(s.analytics.inited, "analytics vocabulary up");
-            need(s.ads.pacingInited, "ad pacing up");
-            need(s.ads.appOpenInited, "app-open ad up");
-            need(s.ads.bannerPosition == AdBannerPosition::Bottom, "banner at the bottom");
-            need(!s.ads.checkShowBannerCallback, "banner callback not yet given");
+            need(AdHelper::Existing() && AdHelper::Existing()->inited, "ad pacing up");
+            need(AdOpenManager::Existing() && AdOpenManager::Existing()->ready, "app-open ad up");
+            need(AdSdk::BANNER_POSITION == AdBannerPosition::Bottom, "banner at the bottom");
+            need(!AdSdk::Existing() || !AdSdk::Existing()->checkShowBannerCallback, "banner callback not yet given");
         }
-        if (step == "BuildBoards") need(bool(standin::Get().ads.checkShowBannerCallback), "banner callback");
+        if (step == "BuildBoards")
+            need(AdSdk::Existing() && bool(AdSdk::Existing()->checkShowBannerCallback), "banner callback");
     };
     Boot();
     const std::vector<std::string> expected = {
@@ -66,13 +71,18 @@ TEST_F(StartupTest, StepsRunInOrderEachAfterWhatItNeeds) {
     EXPECT_EQ(steps, expected);
     EXPECT_TRUE(problems.empty()) << problems.front();
     // The support library got the ad canvas and the reminder settings.
-    auto& ads = standin::Get().ads;
-    ASSERT_TRUE(ads.libraryStarted);
-    EXPECT_EQ(ads.canvasGo.Get(), Control()->adCanvas->gameObject());
-    EXPECT_FALSE(ads.startup.skipNtf);
-    EXPECT_TRUE(ads.startup.autoShowBanner);
-    EXPECT_EQ(ads.startup.delayInitAds, 0);
-    // ... and handed the reminder settings on to the reminders.
+    AdLogicManager* logic = AdLogicManager::Existing();
+    ASSERT_NE(logic, nullptr);
+    ASSERT_TRUE(logic->inited);
+    EXPECT_EQ(logic->canvasGo.Get(), Control()->adCanvas->gameObject());
+    EXPECT_FALSE(logic->initSkipNtf);
+    // A few frames later the coordinator has the same canvas and shows banners by itself ...
+    Frames(3);
+    ASSERT_NE(AdSdk::Existing(), nullptr);
+    EXPECT_TRUE(AdSdk::Existing()->isInited);
+    EXPECT_EQ(AdSdk::Existing()->canvasGo.Get(), Control()->adCanvas->gameObject());
+    EXPECT_TRUE(AdSdk::Existing()->isAutoShowBanner);
+    // ... and the reminder settings went on to the reminders.
     EXPECT_TRUE(standin::Get().notifications.inited);
 }
 
@@ -189,7 +199,8 @@ using BannerTest = ShellFixture;
 
 TEST_F(BannerTest, FollowsTheHomeScreenNotWrites) {
     Boot();
-    auto& ads = standin::Get().ads;
+    ASSERT_NE(AdSdk::Existing(), nullptr);
+    auto& ads = *AdSdk::Existing();
     ASSERT_TRUE(ads.checkShowBannerCallback);
     EXPECT_FALSE(ads.checkShowBannerCallback());
     ASSERT_NE(Guide(), nullptr);  // the first start's guide
@@ -223,11 +234,15 @@ TEST_F(RewardedVideoTest, NotReadyShowsTheMessageAndNeverCallsBack) {
     EXPECT_TRUE(standin::Get().analytics.events.empty());
 }
 
-TEST_F(RewardedVideoTest, WatchAtOnceFinishedOnlyAfterARewardAndBeforeTheCallback) {
+constexpr const char* kQuickAds = R"({"seed": 5, "startDelay": 0.1,
+    "default": {"fillRate": 1, "loadDelay": 0.3, "rewardSeconds": 2, "thread": "worker"}})";
+
+TEST_F(RewardedVideoTest, ClosedEarlyPaysNothingWatchedToTheEndPaysOnceAfterFinished) {
+    platform::SimAdNetwork* sim = UseSimAds(kQuickAds);
     Boot();
-    auto& ads = standin::Get().ads;
     auto& events = standin::Get().analytics.events;
-    ads.videoReady = true;
+    auto ready = [] { return Services().ads->IsVideoReady(); };
+    ASSERT_TRUE(FramesUntil(ready, 10));
     std::vector<std::string> seenByCallback;
     int called = 0;
     auto cb = [&] {
@@ -237,17 +252,26 @@ TEST_F(RewardedVideoTest, WatchAtOnceFinishedOnlyAfterARewardAndBeforeTheCallbac
 
     Control()->ShowRewardedVideo("RVRive", cb);
     EXPECT_EQ(events, std::vector<std::string>{"RVRive:Watch"});
-    ads.FinishRewardedVideo(false);  // closed early: nothing
+    ASSERT_TRUE(FramesUntil([&] { return sim->IsShowingFullScreen(); }, 1));
+    Seconds(1);  // half of its time
+    ASSERT_TRUE(sim->CloseShowing());
+    Seconds(1);
     EXPECT_EQ(events, std::vector<std::string>{"RVRive:Watch"});
     EXPECT_EQ(called, 0);
 
+    ASSERT_TRUE(FramesUntil(ready, 5));
     Control()->ShowRewardedVideo("RVRive", cb);
-    ads.FinishRewardedVideo(true);
+    ASSERT_TRUE(FramesUntil([&] { return sim->IsShowingFullScreen(); }, 1));
+    Seconds(2.5f);
+    EXPECT_EQ(called, 0) << "paid only once the ad is closed";
+    ASSERT_TRUE(sim->CloseShowing());
+    Seconds(1);
     EXPECT_EQ(called, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"RVRive:Watch", "RVRive:Watch", "RVRive:Finished"}));
     ASSERT_FALSE(seenByCallback.empty());
     EXPECT_EQ(seenByCallback.back(), "RVRive:Finished");
     EXPECT_TRUE(UIControl::lastMessage.empty());
+    EXPECT_GT(sim->workerCallbacks(), 0) << "the library's callbacks came on its worker thread";
 }
 
 // ------------------------------------------------------------------ openers
@@ -265,10 +289,12 @@ TEST_F(OpenerTest, DialogsOfLaterScreensAskForTheirResource) {
     c->ShowUITipDailyInformation(DateTime(2026, 3, 10), 3);
     c->ShowUITipJigsawAccount(2, true);
     c->ShowUIJigSawLockTip();
-    const std::vector<std::string> expected = {"ItemDailyQuestTip",  "UITipCalendar",    "UITipDailyChallenge",
-                                               "UITipDailyTask",     "UIDailyInformation", "UIJigsawAccounts",
-                                               "UIJigsawLock"};
+    const std::vector<std::string> expected = {"ItemDailyQuestTip", "UITipCalendar", "UITipDailyChallenge", "UITipDailyTask",
+                                               "UIDailyInformation"};
     EXPECT_EQ(UIControl::missingDialogs, expected);
+    // The jigsaw's result and lock tip are in this build.
+    EXPECT_NE(c->uiJigsawAccount.Get(), nullptr);
+    EXPECT_NE(c->uiJigsawLockTip.Get(), nullptr);
 }
 
 TEST_F(OpenerTest, ResultScreenOpensOnceOverTheGame) {

@@ -1,0 +1,153 @@
+#include "ads/AdLogicManager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "ads/AdAdmob.h"
+#include "ads/AdConfig.h"
+#include "ads/AdSdk.h"
+#include "ads/DefaultConfig.h"
+#include "ads/EngineRemoteConfig.h"
+#include "ads/FirebaseRemoteConfig.h"
+#include "platform/engine/PrefsStore.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/RemoteConfigService.h"
+#include "ads/ZeltoSdkSettings.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/DeviceServices.h"
+#include "platform/services/AnalyticsServices.h"
+#include "services/GameServices.h"
+#include "services/ServiceHub.h"
+#include "services/ZeltoLog.h"
+#include "ui/ZeltoView.h"
+
+void AdLogicManager::LoadAdMobTestDevices() {
+    const auto path = platform::Device().StreamingAssetsPath() / "test_devices.txt";
+    std::ifstream in(path);
+    if (!in) {
+        ZeltoLog::Debug("LoadAdMobTestDevices: " + path.string() + " cannot be read");
+        return;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        testDevices.push_back(line);
+    }
+}
+
+void AdLogicManager::InitSetting() {
+    ZeltoLog::Info("InitSetting...");
+    if (const ZeltoSdkSettings* s = ZeltoSdkSettings::Instance()) {
+        s->LogInfo();
+        AdSdk::REMOTECONFIG_MODE = s->remoteConfigMode;
+        ZeltoLog::SetLogType(s->LogMask());
+    }
+}
+
+void AdLogicManager::Init(engine::GameObject* canvas, float delayInitAds,
+                          NotificationSettingCallback ntfSettingCallback, bool skipNtf, bool autoShowBanner) {
+    if (inited) return;
+    LoadAdMobTestDevices();
+    InitSetting();
+    ZeltoLog::IntegrationLog("Init...");
+    canvasGo = canvas;
+    notificationSettingCallback = std::move(ntfSettingCallback);
+    initSkipNtf = skipNtf;
+    inited = true;
+    // A full-screen ad on screen takes the back key, as the real library's activity does.
+    ZeltoView::SetBackKeyBlocker([] {
+        platform::AdNetwork* net = platform::Ads();
+        return net && net->IsShowingFullScreen();
+    });
+    StartRoutine(OnInit(delayInitAds, autoShowBanner));
+}
+
+engine::Routine AdLogicManager::OnInit(float delayInitAds, bool autoShowBanner) {
+    ZeltoLog::IntegrationLog("Init...Firebase CheckAndFixDependenciesAsync...");
+    // The app-analytics service checks its dependencies; the answer comes back on the main
+    // thread, a frame later.
+    co_await engine::NextFrame();
+    FirebaseReady = platform::AppAnalytics().CheckDependencies();
+    if (!FirebaseReady) ZeltoLog::Error("Could not resolve all Firebase dependencies: Unavailable");
+    ZeltoLog::IntegrationLog(std::string("Init...Firebase IsFirebaseRady: ") + (FirebaseReady ? "True" : "False"));
+    // A configuration server given on the command line is the remote configuration in use.
+    if (FirebaseReady && !remoteConfigUrl.empty()) AdSdk::REMOTECONFIG_MODE = RemoteMode::Firebase;
+    InitAnalytics();
+    InitRemoteConfig();
+    if (!initSkipNtf) InitNotification();
+    co_await InitAdSdk(delayInitAds, autoShowBanner);
+}
+
+void AdLogicManager::InitAnalytics() {
+    ZeltoLog::IntegrationLog("Init...InitAnalytics...");
+    ZeltoLog::IntegrationLog("GaAnalytics");
+    if (FirebaseReady) ZeltoLog::IntegrationLog("FirebaseAnalytics");
+    GameServices::StartAnalytics(FirebaseReady);
+}
+
+void AdLogicManager::InitRemoteConfig() {
+    ZeltoLog::IntegrationLog("Init...InitRemoteConfig...");
+    AdConfig::Providers list;
+    list.push_back(std::make_shared<DefaultConfig>());
+    list.push_back(std::make_shared<EngineRemoteConfig>());
+    if (FirebaseReady && !remoteConfigUrl.empty()) {
+        auto service = std::make_shared<platform::RemoteConfigService>(
+            platform::Http(), remoteConfigUrl, engine::DefaultDataDir() / "remote_config.json");
+        list.push_back(std::make_shared<FirebaseRemoteConfig>(service));
+    }
+    if (AdConfig* config = AdConfig::Instance()) config->Init(std::move(list));
+}
+
+void AdLogicManager::InitNotification(NotificationSettingCallback ntfSettingCallback) {
+    if (ntfSettingCallback) notificationSettingCallback = std::move(ntfSettingCallback);
+    InitNotification();
+}
+
+void AdLogicManager::InitNotification() {
+    ZeltoLog::IntegrationLog("Init...NotificationManager...");
+    Services().notifications->Init(notificationSettingCallback);
+}
+
+engine::Routine AdLogicManager::InitAdSdk(float delayInitAds, bool autoShowBanner) {
+    co_await engine::NextFrame();  // one frame, whatever delayInitAds says
+    if (AdSdk* sdk = AdSdk::Instance()) {
+        sdk->Init(canvasGo.Get(), [](const std::string& name) -> std::shared_ptr<AdBase> {
+            AdLogicManager* self = AdLogicManager::Existing();
+            return self ? self->OnCreateAdItem(name) : nullptr;
+        }, autoShowBanner);
+        sdk->SetAdBreakItemCallback([] {
+            AdLogicManager* self = AdLogicManager::Existing();
+            return self ? self->GetAdBreakItem() : nullptr;
+        });
+    }
+    co_await engine::NextFrame();
+}
+
+std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProvider) {
+    platform::AdNetwork* net = platform::Ads();
+    std::shared_ptr<AdAdmob> item;
+    if (adProvider == "admob" || adProvider == "admob2" || adProvider == "admob3" || adProvider == "admobm") {
+        if (!net) {
+            ZeltoLog::Debug("OnCreateAdItem " + adProvider + ": ads are off, no item");
+            return nullptr;
+        }
+        if (adProvider == "admob") item = std::make_shared<AdAdmob>(net);
+        else if (adProvider == "admob2") item = std::make_shared<AdAdmob2>(net);
+        else if (adProvider == "admob3") item = std::make_shared<AdAdmob3>(net);
+        else item = std::make_shared<AdAdmobM>(net);
+        item->AddTestDevices(testDevices);
+        return item;
+    }
+    return nullptr;
+}
+
+void AdLogicManager::Update() {
+    // Every HTTP transfer of the ads moves on once a frame, on this thread.
+    platform::Http().Poll();
+}
+
+engine::GameObject* AdLogicManager::GetAdBreakItem() {
+    return engine::Prefabs::Instantiate("ZeltoAdBreak", canvasGo.Get());
+}

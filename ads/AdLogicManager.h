@@ -1,0 +1,50 @@
+#pragma once
+// Starts the advertising and services stack in a fixed order: the test devices, the settings
+// asset, the remote services' check, analytics, remote configuration, reminders and, one frame
+// later, the ad coordinator with its item factory.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdBase.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/Routine.h"
+#include "services/Notifications.h"
+#include "ui/Singleton.h"
+
+class AdLogicManager : public engine::ComponentT<AdLogicManager, Singleton<AdLogicManager>> {
+public:
+    static constexpr const char* kTypeName = "AdLogicManager";
+
+    engine::Ref<engine::GameObject> canvasGo;
+    bool inited = false;
+    NotificationSettingCallback notificationSettingCallback;
+    bool FirebaseReady = false;
+    bool initSkipNtf = false;
+    std::vector<std::string> testDevices;
+
+    // The remote-configuration server ("--remote-config URL"); empty: none, the remote
+    // services count as unavailable and the local table serves.
+    static inline std::string remoteConfigUrl;
+
+    void Init(engine::GameObject* canvas, float delayInitAds, NotificationSettingCallback ntfSettingCallback,
+              bool skipNtf, bool autoShowBanner);
+    void Init(engine::GameObject* canvas) { Init(canvas, 0, nullptr, false, true); }
+    void InitNotification(NotificationSettingCallback ntfSettingCallback);
+    std::shared_ptr<AdBase> OnCreateAdItem(const std::string& adProvider);
+    engine::GameObject* GetAdBreakItem();
+
+protected:
+    void Update() override;
+
+private:
+    void LoadAdMobTestDevices();
+    void InitSetting();
+    engine::Routine OnInit(float delayInitAds, bool autoShowBanner);
+    void InitAnalytics();
+    void InitRemoteConfig();
+    void InitNotification();
+    engine::Routine InitAdSdk(float delayInitAds, bool autoShowBanner);
+};

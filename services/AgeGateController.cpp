@@ -1,0 +1,13 @@
+#include "services/AgeGateController.h"
+
+#include "progress/ZeltoPlayerPrefs.h"
+
+int AgeGateController::GetUserAge() { return ZeltoPlayerPrefs::GetInt(Prefs_AgeGate_Age, 0); }
+
+void AgeGateController::SetUserAge(int age) { ZeltoPlayerPrefs::SaveInt(Prefs_AgeGate_Age, age); }
+
+bool AgeGateController::IsADForChild() {
+    const int age = GetUserAge();
+    const int child = forChildAge ? forChildAge() : kDefaultForChildAge;
+    return age != 0 && age < child;
+}

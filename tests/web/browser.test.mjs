@@ -1,0 +1,168 @@
+// The web build in a real browser (Debian's chromium, headless): it starts on the home screen
+// drawn as the desktop draws it, plays a classic game with the mouse, keeps the game across a
+// reload, and opens the other modes. Assertions read the game's own state (window.ninefold).
+//   NINEFOLD_WEB_DIR   the built page (default ../../build-web/web)
+//   NINEFOLD_NATIVE    the desktop executable, for the look comparison (default ../../build/ninefold)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtemp, writeFile, copyFile, rm } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve, launch, openGame, state, until, tap, place, pixel } from './harness.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const webDir = resolve(process.env.NINEFOLD_WEB_DIR ?? join(here, '../../build-web/web'));
+const native = resolve(process.env.NINEFOLD_NATIVE ?? join(here, '../../build/ninefold'));
+
+let server;
+before(async () => {
+  assert.ok(existsSync(join(webDir, 'ninefold.html')), `no web build in ${webDir}`);
+  server = await serve(webDir);
+});
+after(() => server?.close());
+
+// Where the piece in the first tray slot fits on the board: the cell for its anchor square.
+function firstFit(s) {
+  const piece = s.tray[0];
+  const [ar, ac] = piece.anchor;
+  for (let row = 0; row < 9; ++row)
+    for (let col = 0; col < 9; ++col)
+      if (piece.squares.every(([r, c]) => {
+        const br = row + r - ar, bc = col + c - ac;
+        return br >= 0 && br < 9 && bc >= 0 && bc < 9 && s.board[br][bc] === 0;
+      })) return { slot: piece.slot, row, col };
+  return null;
+}
+
+const filled = s => s.board.flat().filter(v => v > 0).length;
+
+test('the home screen appears and looks as on the desktop', async () => {
+  const { browser, cleanup } = await launch();
+  try {
+    const { page, errors } = await openGame(browser, server.url);
+    const s = await until(page, s => s.top === 'UIHome');
+    assert.deepEqual(s.views, ['UIHome']);
+    await new Promise(r => setTimeout(r, 1000));  // the opening animation settles
+
+    // The desktop's headless screenshot of the same screen, compared at a grid of points.
+    if (existsSync(native)) {
+      const dir = await mkdtemp(join(tmpdir(), 'nf-look-'));
+      try {
+        await writeFile(join(dir, 'look.txt'), `wait 1.5\nscreenshot ${join(dir, 'desktop.png')}\nquit\n`);
+        execFileSync(native, ['--headless', '--size', '540x960', '--data-dir', join(dir, 'data'),
+          '--script', join(dir, 'look.txt')], { stdio: 'ignore', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+        await copyFile(join(dir, 'desktop.png'), join(webDir, 'desktop-look.png'));
+        const diff = await page.evaluate(async () => {
+          const img = new Image();
+          img.src = 'desktop-look.png?' + Date.now();
+          await img.decode();
+          const size = [Module.canvas.clientWidth, Module.canvas.clientHeight];
+          const draw = src => {
+            const t = document.createElement('canvas');
+            t.width = size[0]; t.height = size[1];
+            const g = t.getContext('2d');
+            g.drawImage(src, 0, 0, size[0], size[1]);
+            return g.getImageData(0, 0, size[0], size[1]).data;
+          };
+          const a = draw(img), b = draw(Module.canvas);
+          let sum = 0, n = 0, worst = 0;
+          for (let y = 20; y < size[1]; y += 37)
+            for (let x = 15; x < size[0]; x += 29) {
+              const i = (y * size[0] + x) * 4;
+              const d = (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2])) / 3;
+              sum += d; n += 1; worst = Math.max(worst, d);
+            }
+          return { mean: sum / n, worst, n };
+        });
+        // Text is rasterised by another library, so single points may differ; the picture may not.
+        assert.ok(diff.mean < 6, `mean difference ${diff.mean.toFixed(2)} over ${diff.n} points`);
+      } finally {
+        await rm(dir, { recursive: true, force: true });
+        await rm(join(webDir, 'desktop-look.png'), { force: true });
+      }
+    }
+    // The Play button is the game's green and the table behind it its night blue.
+    const play = await page.evaluate(() => window.ninefold.objectPoint('BtnPlay'));
+    const [r, g, b] = await pixel(page, play.x + 60, play.y + 20);
+    assert.ok(g > 150 && g > r + 60 && g > b + 40, `Play button colour ${[r, g, b]}`);
+    const [br, bg, bb] = await pixel(page, 20, 300);
+    assert.ok(bb > br + 40 && bb > bg, `background colour ${[br, bg, bb]}`);
+    // Sound clips are decoded by the page (Ogg Vorbis), ready for the first tap that starts audio.
+    await page.waitForFunction(() => Module.nfAudio && Object.values(Module.nfAudio.clips).some(c => c.buffer),
+      { timeout: 10000 });
+    assert.deepEqual(errors.filter(e => !/404/.test(e)), []);
+  } finally {
+    await cleanup();
+  }
+});
+
+test('a classic game is played with the mouse and continues after a reload', async () => {
+  const profile = await mkdtemp(join(tmpdir(), 'nf-profile-'));
+  try {
+    let saved;
+    {
+      const { browser, cleanup } = await launch(profile);
+      try {
+        const { page } = await openGame(browser, server.url);
+        await until(page, s => s.top === 'UIHome');
+        await tap(page, 'BtnPlay');
+        let s = await until(page, s => s.top === 'UIGame' && s.round && s.tray.length === 3);
+        assert.equal(s.round.mode, 'Classic');
+        assert.equal(filled(s), 0);
+
+        const fit = firstFit(s);
+        assert.ok(fit, 'the first piece fits an empty board');
+        const squares = s.tray[0].squares.length;
+        await place(page, String(fit.slot), fit.row, fit.col);
+        s = await until(page, s => s.board.flat().some(v => v > 0) && !s.round.moving);
+        assert.equal(filled(s), squares, 'the piece lies on the board');
+        assert.equal(s.tray.length, 2);
+        s = await until(page, s => s.score > 0);
+
+        // The player switches tabs: the game is paused and saved, and the save reaches IndexedDB.
+        const other = await browser.newPage();
+        await other.bringToFront();
+        await page.waitForFunction(() => !Module.nfSyncing, { timeout: 10000 });
+        await new Promise(r => setTimeout(r, 500));
+        await page.waitForFunction(() => !Module.nfSyncing, { timeout: 10000 });
+        saved = { board: s.board, score: s.score, tray: s.tray.map(p => p.id) };
+        await other.close();
+      } finally {
+        await cleanup();
+      }
+    }
+    {
+      const { browser, cleanup } = await launch(profile);
+      try {
+        const { page } = await openGame(browser, server.url);
+        await until(page, s => s.top === 'UIHome');
+        await tap(page, 'BtnPlay');
+        const s = await until(page, s => s.top === 'UIGame' && s.round && s.tray.length > 0);
+        assert.deepEqual(s.board, saved.board);
+        assert.equal(s.score, saved.score);
+        assert.deepEqual(s.tray.map(p => p.id), saved.tray);
+      } finally {
+        await cleanup();
+      }
+    }
+  } finally {
+    await rm(profile, { recursive: true, force: true });
+  }
+});
+
+test('the back key pauses a game', async () => {
+  const { browser, cleanup } = await launch();
+  try {
+    const { page } = await openGame(browser, server.url);
+    await until(page, s => s.top === 'UIHome');
+    await tap(page, 'BtnPlay');
+    await until(page, s => s.top === 'UIGame' && s.round);
+    await page.keyboard.press('Escape');
+    await until(page, s => s.dialogs.includes('UITipPause') || s.round?.paused);
+  } finally {
+    await cleanup();
+  }
+});

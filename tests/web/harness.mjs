@@ -1,0 +1,105 @@
+// Shared pieces of the browser tests: a static server for the web build, Debian's chromium
+// through puppeteer-core, and the game's own probes exposed on the page (window.ninefold).
+import { createServer } from 'node:http';
+import { readFile, mkdtemp, rm } from 'node:fs/promises';
+import { existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, extname, normalize } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+export async function serve(root) {
+  const server = createServer(async (req, res) => {
+    const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    try {
+      const body = await readFile(join(root, path));
+      res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
+      res.end(body);
+    } catch {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/ninefold.html`, close: () => server.close() };
+}
+
+export function findChromium() {
+  if (process.env.CHROMIUM && existsSync(process.env.CHROMIUM)) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('which', [name]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+// A fresh profile each launch unless one is given (a reload test keeps its profile).
+export async function launch(profileDir) {
+  const userDataDir = profileDir ?? await mkdtemp(join(tmpdir(), 'nf-chromium-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+    '--window-size=540,960'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium refuses to start as root otherwise
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args, userDataDir,
+    defaultViewport: { width: 540, height: 960 } });
+  return { browser, userDataDir, cleanup: async () => { await browser.close(); if (!profileDir) await rm(userDataDir, { recursive: true, force: true }); } };
+}
+
+export async function openGame(browser, url) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(String(e)));
+  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  const t0 = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.ninefold && window.ninefold.state().top, { timeout: 30000 });
+  return { page, errors, loadMs: Date.now() - t0 };
+}
+
+export const state = page => page.evaluate(() => window.ninefold.state());
+
+// Waits until the game's state satisfies `test` (a function of the state, run in the page).
+export async function until(page, test, timeout = 10000) {
+  await page.waitForFunction(`(${test})(window.ninefold.state())`, { timeout, polling: 50 });
+  return state(page);
+}
+
+export async function tap(page, name) {
+  const p = await page.evaluate(n => window.ninefold.objectPoint(n), name);
+  if (p.error) throw new Error(p.error);
+  await page.mouse.click(p.x, p.y);
+}
+
+// Drags the tray piece in `slot` onto (row, col) as a player's finger would.
+export async function place(page, slot, row, col) {
+  // A new tray slides in from below: press once the piece is at rest.
+  let p = null;
+  for (let tries = 0; tries < 100; ++tries) {
+    const q = await page.evaluate((s, r, c) => window.ninefold.pressPoint(s, r, c), slot, row, col);
+    if (q.error) throw new Error(q.error);
+    if (p && Math.abs(p.x - q.x) < 0.5 && Math.abs(p.y - q.y) < 0.5) break;
+    p = q;
+    await new Promise(r => setTimeout(r, 100));
+  }
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  for (let i = 1; i <= 4; ++i) await page.mouse.move(p.x, p.y - 8 * i);  // past the drag threshold
+  await until(page, s => s.round && s.round.moving);
+  const at = await page.evaluate((r, c, x, y) => window.ninefold.dropPoint(r, c, x, y), row, col, p.x, p.y - 32);
+  if (at.error) throw new Error(at.error);
+  await page.mouse.move(at.x, at.y, { steps: 8 });
+  await page.mouse.up();
+}
+
+// Colour of the drawn canvas at page pixel (x, y), as [r, g, b].
+export function pixel(page, x, y) {
+  return page.evaluate((x, y) => {
+    const c = Module.canvas, k = c.width / c.clientWidth;
+    const t = document.createElement('canvas');
+    t.width = 1; t.height = 1;
+    const g = t.getContext('2d');
+    g.drawImage(c, Math.floor(x * k), Math.floor(y * k), 1, 1, 0, 0, 1, 1);
+    return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+  }, x, y);
+}
