@@ -1,6 +1,7 @@
 // The guide driven as a player drives it, through the game's input script on a fresh data
 // folder: every step, the last page's "Play now" into a classic game, a second start straight
-// to the home screen, and a skip. Screenshots of each step land in the test's folder.
+// to the home screen, and a skip. (Its analytics events are checked in the shell tests: a
+// first run has no consent answer, so nothing reaches the services' files.)
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -102,10 +103,12 @@ protected:
             for (const Json& cell : row) n += cell.get<int>() > 0;
         return n;
     }
-    static int Count(const std::string& text, const std::string& what) {
-        int n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
+    // A record as the store on disk holds it.
+    static Json Stored(const fs::path& data, const std::string& key) {
+        std::ifstream in(data / "prefs.json");
+        Json prefs = Json::parse(in, nullptr, false);
+        if (prefs.is_discarded() || !prefs.contains(key)) return nullptr;
+        return Json::parse(prefs[key].get<std::string>(), nullptr, false);
     }
 };
 
@@ -142,11 +145,7 @@ TEST_F(GuideScriptTest, AFreshStartPlaysTheGuideIntoAClassicGameAndTheNextStartG
     EXPECT_EQ(play["dialogs"], Json::array());
     EXPECT_EQ(play["round"]["mode"], "Classic");
     EXPECT_EQ(play["tray"].size(), 3u);
-    for (int i = 0; i <= 4; ++i)
-        EXPECT_EQ(Count(run.output, "Guide_" + std::to_string(i) + ":Start"), 1) << i;
-    for (int i = 0; i <= 3; ++i)
-        EXPECT_EQ(Count(run.output, "Guide_" + std::to_string(i) + ":Complete"), 1) << i;
-    EXPECT_EQ(Count(run.output, "Guide_Skip"), 0) << "a guide played to its end is no skip";
+    EXPECT_EQ(Stored(dir / "data", "GuidenceInfo")["greenHands"], false);
 
     const GameRun again = Play(dir / "data", "wait 1\nstate out/again.json\n");
     ASSERT_EQ(again.rc, 0) << again.output;
@@ -154,7 +153,6 @@ TEST_F(GuideScriptTest, AFreshStartPlaysTheGuideIntoAClassicGameAndTheNextStartG
     EXPECT_EQ(home["views"], Json::array({"UIHome"}));
     EXPECT_EQ(std::count(home["dialogs"].begin(), home["dialogs"].end(), "UITipHelp"), 0)
         << "straight home (the consent question may come)";
-    EXPECT_EQ(Count(again.output, "Guide_"), 0);
 }
 
 TEST_F(GuideScriptTest, ASkipAtStepOneIsReportedOnceAndTheGuideStaysClosed) {
@@ -171,11 +169,10 @@ TEST_F(GuideScriptTest, ASkipAtStepOneIsReportedOnceAndTheGuideStaysClosed) {
     EXPECT_EQ(skipped["views"], Json::array({"UIHome"}));
     EXPECT_EQ(skipped["dialogs"], Json::array());
     EXPECT_EQ(skipped["round"], nullptr);
-    EXPECT_EQ(Count(run.output, "Guide_Skip ,value : 1.000000"), 1) << run.output;
+    EXPECT_EQ(Stored(dir / "skip", "GuidenceInfo")["greenHands"], false);
 
     const GameRun again = Play(dir / "skip", "wait 1\nstate out/again.json\n");
     ASSERT_EQ(again.rc, 0) << again.output;
     const Json home = State("again");
     EXPECT_EQ(std::count(home["dialogs"].begin(), home["dialogs"].end(), "UITipHelp"), 0);
-    EXPECT_EQ(Count(again.output, "Guide_"), 0);
 }

@@ -112,7 +112,6 @@ protected:
 TEST_F(GuideTest, AFirstStartPlaysEveryStepThenPlayNowStartsAClassicGame) {
     Boot();
     ASSERT_NE(Guide(), nullptr);
-    EXPECT_EQ(standin::Get().ads.bannerHides > 0 || !Control()->GetCanShowBanner(), true);
     EXPECT_FALSE(Control()->GetCanShowBanner());
     Seconds(0.5f);
     ASSERT_NE(Lesson(), nullptr);
