@@ -5,6 +5,8 @@
 
 #include "ads/AdAdmob.h"
 #include "ads/AdConfig.h"
+#include "ads/SelfAd.h"
+#include "ads/SelfAdWrapper.h"
 #include "ads/AdSdk.h"
 #include "ads/DefaultConfig.h"
 #include "ads/EngineRemoteConfig.h"
@@ -126,6 +128,17 @@ engine::Routine AdLogicManager::InitAdSdk(float delayInitAds, bool autoShowBanne
 }
 
 std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProvider) {
+    if (adProvider == "own") {
+        // Without a house-ad server the item could never fill: none, and no traffic.
+        AdConfig* config = AdConfig::Existing();
+        const std::string conf =
+            config ? AdConfig::GetOptAsString(config->GetOpts("own_opts"), "conf", "") : std::string();
+        if (conf.empty() && SelfAd::conf_url().empty()) {
+            ZeltoLog::Debug("OnCreateAdItem own: no house-ad server, no item");
+            return nullptr;
+        }
+        return std::make_shared<SelfAdWrapper>();
+    }
     platform::AdNetwork* net = platform::Ads();
     std::shared_ptr<AdAdmob> item;
     if (adProvider == "admob" || adProvider == "admob2" || adProvider == "admob3" || adProvider == "admobm") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/AdConfig.h"
+#include "ads/SelfAd.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/AdNetwork.h"
@@ -636,4 +637,22 @@ void AdSdk::ParseRecommendOpt() {
     }
     DebugLog("ParseRecommendOpt recommendAds: " + std::to_string(recommendAds.size()) + ", ids_str: " + ids +
              ", ids: " + std::to_string(parts));
+}
+
+std::shared_ptr<SelfAdCampaign> AdSdk::GetRecommendCampaign() {
+    for (size_t i = 0; i < recommendAds.size(); ++i) {
+        std::shared_ptr<SelfAdCampaign> campaign;
+        if (!SelfAd::Instance().TryGetAdCampaign(recommendAds[i], !isLandscape, campaign)) continue;
+        std::string id = recommendAds[i];
+        recommendAds.erase(recommendAds.begin() + static_cast<long>(i));
+        recommendAds.push_back(id);
+        return campaign;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SelfAdCampaign> AdSdk::GetQuitSelfAdCampaign() { return SelfAd::Instance().GetInterstitial(!isLandscape); }
+
+void AdSdk::ShowInterstitial(std::shared_ptr<SelfAdCampaign> campaign, const std::string& tracking) {
+    if (selfAdWrapper) selfAdWrapper->ShowInterstitial(std::move(campaign), tracking);
 }

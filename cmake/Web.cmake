@@ -28,7 +28,7 @@ endforeach()
 nf_glob(web_sources platform/engine platform/services platform/web shell board rules levels jigsaw progress ui ads services)
 list(FILTER web_sources EXCLUDE REGEX ".*/shell/main\\.cpp$")
 # Desktop doors with no browser counterpart: the web build uses their fallbacks.
-list(FILTER web_sources EXCLUDE REGEX ".*/platform/services/Desktop(LocalNotifications|Http[A-Za-z]*)\\.cpp$")
+list(FILTER web_sources EXCLUDE REGEX ".*/platform/services/(DesktopLocalNotifications|HttpClient)\\.cpp$")
 list(APPEND web_sources ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
   ${CMAKE_SOURCE_DIR}/platform/headless/SceneDump.cpp)
 
@@ -71,7 +71,7 @@ foreach(dir ${generated_dirs})
 endforeach()
 target_link_options(ninefold PRIVATE ${web_flags} -O2
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -lidbfs.js -lGL
+  -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -sFETCH=1 -lidbfs.js -lGL
   --shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${preload})
 add_dependencies(ninefold nf_web_sounds)
 set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell.html)

@@ -5,6 +5,8 @@
 #include "platform/engine/PrefsStore.h"
 #include "platform/services/AnalyticsServices.h"
 #include "platform/services/DesktopGamesPlatform.h"
+#include "ads/AdConfig.h"
+#include "services/AgeGateController.h"
 #include "services/AnalyticsManager.h"
 #include "services/BlockAnalytics.h"
 #include "services/DataGDPRConfirm.h"
@@ -48,6 +50,11 @@ void GameServices::Install() {
     hub.rating.Install(&RateController::Instance());
     hub.notifications.Install(&NotificationManager::Instance());
     hub.gamesService.Install(&PlayGameServicesHelper::Instance());
+    // The child age of the ad configuration once it exists; its default until then.
+    AgeGateController::forChildAge = [] {
+        const AdConfig* config = AdConfig::Existing();
+        return config ? config->forChildAge : AgeGateController::kDefaultForChildAge;
+    };
 }
 
 void GameServices::StartAnalytics(bool appAnalyticsDependenciesOk) {

@@ -71,7 +71,11 @@ std::string RateController::WriteReviewUrl(const std::string& appId) {
 }
 
 void RateController::ShowRate(const std::string& appId) {
-    // This game ships for Android and the desktop; the store page is the package's.
-    ZeltoLog::Debug("RateController ShowRate " + StorePageUrl(platform::Device().IsAndroid(), kPackageName));
-    ZeltoAndroidUtils::OpenGooglePlayAppDetail(kPackageName);
+    // This game ships for Android and the desktop; the store page is the package's. On the
+    // desktop it is the web page, opened through the checked link door.
+    platform::DeviceServices& device = platform::Device();
+    const std::string url = StorePageUrl(device.IsAndroid(), kPackageName);
+    ZeltoLog::Debug("RateController ShowRate " + url);
+    if (device.IsAndroid()) ZeltoAndroidUtils::OpenGooglePlayAppDetail(kPackageName);
+    else device.OpenUrl(url);
 }

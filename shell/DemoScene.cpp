@@ -69,16 +69,18 @@ public:
 // Score numbers and combo banners as labels that float up and fade over the board.
 class DemoEffects : public RoundEffects {
 public:
-    GameObject* layer = nullptr;
+    engine::Ref<GameObject> layer;  // gone with the demo's scene: then nothing floats
     void PlayScoreAnim(Vec3 position, int score) override { Float(position, "+" + std::to_string(score), 56); }
     void PlayStrikeAnim(Vec3 position, int score) override { Float(position, "Good +" + std::to_string(score), 60); }
     void PlayComBoAnim(int score, int comboCount) override {
-        Float(layer->transform().position(), "x" + std::to_string(comboCount) + "  +" + std::to_string(score), 84);
+        if (GameObject* l = layer.Get())
+            Float(l->transform().position(), "x" + std::to_string(comboCount) + "  +" + std::to_string(score), 84);
     }
 
 private:
     void Float(Vec3 world, const std::string& text, int size) {
-        GameObject* go = GameObject::Create("Effect", layer);
+        if (!layer) return;
+        GameObject* go = GameObject::Create("Effect", layer.Get());
         go->transform().sizeDelta = {700, 120};
         auto* t = go->AddComponent<Text>();
         t->text = text;
@@ -105,6 +107,18 @@ public:
 DemoSounds gSounds;
 DemoEffects gEffects;
 NoHistory gHistory;
+
+// Unplugs the demo's sounds and effects when its scene goes, so a later scene in the same
+// process (tests, benchmarks) does not play into a board that is gone.
+class DemoPlugs : public engine::ComponentT<DemoPlugs> {
+public:
+    static constexpr const char* kTypeName = "DemoPlugs";
+    void OnDestroy() override {
+        if (&BlockSounds::Get() == &gSounds) BlockSounds::Set(nullptr);
+        if (&RoundSounds::Get() == &gSounds) RoundSounds::Set(nullptr);
+        if (&RoundEffects::Get() == &gEffects) RoundEffects::Set(nullptr);
+    }
+};
 
 // The demo's round: the shared round rules with rotation mode on and nothing charged or
 // saved. A board where nothing fits says so and starts again.
@@ -221,6 +235,7 @@ void BuildDemoScene(App& app) {
     RoundSounds::Set(&gSounds);
 
     GameObject* canvasObj = GameObject::Create("Canvas");
+    canvasObj->AddComponent<DemoPlugs>();
     canvasObj->AddComponent<Canvas>();
     auto* scaler = canvasObj->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};

@@ -100,18 +100,6 @@ T* OpenOnce(engine::Ref<T>& ref, GameObject* parent, const char* resource) {
 
 }  // namespace
 
-UIControl::UIControl(const UIControl& o)
-    : ComponentT(o),
-      GameSudokuScreens(o),
-      UIControlStandIn(o),
-      canvas(o.canvas),
-      floatCanvas(o.floatCanvas),
-      adCanvas(o.adCanvas),
-      uiHome(o.uiHome),
-      uiGame(o.uiGame),
-      uiTrophyDisplay(o.uiTrophyDisplay),
-      uiJigsaw(o.uiJigsaw) {}
-
 UIControl::~UIControl() = default;
 
 void UIControl::Step(const char* name) {
@@ -514,27 +502,4 @@ void UIControl::OnApplicationPause(bool paused) {
     NotificationManager::Instance().SetInFront(!paused);
 }
 
-// ------------------------------------------------------------------ template
-
-void UIControl::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    auto bind = [&](const char* key, auto& ref) {
-        if (auto it = f.find(key); it != f.end()) ctx.Bind(ref, *it);
-    };
-    bind("canvas", canvas);
-    bind("floatCanvas", floatCanvas);
-    bind("adCanvas", adCanvas);
-    bind("uiHome", uiHome);
-    bind("uiGame", uiGame);
-    bind("uiTrophyDisplay", uiTrophyDisplay);
-    bind("uiJigsaw", uiJigsaw);
-}
-
-void UIControl::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(canvas);
-    map.Remap(floatCanvas);
-    map.Remap(adCanvas);
-    map.Remap(uiHome);
-    map.Remap(uiGame);
-    map.Remap(uiTrophyDisplay);
-    map.Remap(uiJigsaw);
-}
+NF_LISTED_FIELDS_DEFINE(UIControl)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/App.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Canvas.h"
 #include "progress/DataReward.h"
@@ -48,7 +49,7 @@ class UITipPause;
 class UIJigsawAccount;
 class UIJigsawLockTip;
 
-class UIControl : public engine::ComponentT<UIControl, Singleton<UIControl>>,
+class UIControl : public engine::FieldsT<UIControl, Singleton<UIControl>>,
                   public GameSudokuScreens,
                   public UIControlStandIn,
                   public engine::ApplicationListener {
@@ -93,8 +94,20 @@ public:
     std::unique_ptr<GameNotification> gameNotification;
     bool isMatchWidth = false;
 
+    // What the scene template gives the control.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("canvas", s.canvas...);
+        v("floatCanvas", s.floatCanvas...);
+        v("adCanvas", s.adCanvas...);
+        v("uiHome", s.uiHome...);
+        v("uiGame", s.uiGame...);
+        v("uiTrophyDisplay", s.uiTrophyDisplay...);
+        v("uiJigsaw", s.uiJigsaw...);
+    }
+
     UIControl() = default;
-    UIControl(const UIControl& o);
+    NF_LISTED_FIELDS(UIControl);
     ~UIControl() override;
 
     bool GetCanShowBanner();
@@ -162,8 +175,6 @@ public:
     // Start-up steps report their names here as they run (tests follow the order).
     static inline std::function<void(const std::string&)> startupProbe;
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Awake() override;

@@ -39,28 +39,6 @@ bool Gone(const GameObject* go) { return !go || go->IsDestroying() || !go->activ
 
 UIGame::UIGame() = default;
 
-UIGame::UIGame(const UIGame& o)
-    : ComponentT(o),
-      btnShop(o.btnShop),
-      btnPause(o.btnPause),
-      btnJigsawTip(o.btnJigsawTip),
-      btnJigsawRestart(o.btnJigsawRestart),
-      textBestScore(o.textBestScore),
-      textProgrss(o.textProgrss),
-      goBestScoreTag(o.goBestScoreTag),
-      gosContentShow(o.gosContentShow),
-      gosBoardContent(o.gosBoardContent),
-      uiProgressBar(o.uiProgressBar),
-      imgRankIcon(o.imgRankIcon),
-      imgRewardIcon(o.imgRewardIcon),
-      textRewardCount(o.textRewardCount),
-      imgMask(o.imgMask),
-      mScrollRect(o.mScrollRect),
-      tfPiecesContainer(o.tfPiecesContainer),
-      mainMap(o.mainMap),
-      propItems(o.propItems),
-      maxBarWidth(o.maxBarWidth) {}
-
 UIGame::~UIGame() = default;
 
 void UIGame::OnDestroy() {
@@ -453,59 +431,4 @@ void UIGame::OnApplicationPause(bool paused) {
     if (paused && levelLogic) levelLogic->SaveOnBackground();
 }
 
-// ------------------------------------------------------------------ template
-
-void UIGame::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    auto bind = [&](const char* key, auto& ref) {
-        if (auto it = f.find(key); it != f.end()) ctx.Bind(ref, *it);
-    };
-    auto bindList = [&](const char* key, auto& list) {
-        if (auto it = f.find(key); it != f.end() && it->is_array()) {
-            list.resize(it->size());
-            for (size_t i = 0; i < it->size(); ++i) ctx.Bind(list[i], (*it)[i]);
-        }
-    };
-    bind("btnShop", btnShop);
-    bind("btnPause", btnPause);
-    bind("btnJigsawTip", btnJigsawTip);
-    bind("btnJigsawRestart", btnJigsawRestart);
-    bind("textBestScore", textBestScore);
-    bind("textProgrss", textProgrss);
-    bind("goBestScoreTag", goBestScoreTag);
-    bindList("gosContentShow", gosContentShow);
-    bindList("gosBoardContent", gosBoardContent);
-    bind("uiProgressBar", uiProgressBar);
-    bind("imgRankIcon", imgRankIcon);
-    bind("imgRewardIcon", imgRewardIcon);
-    bind("textRewardCount", textRewardCount);
-    bind("imgMask", imgMask);
-    bind("mScrollRect", mScrollRect);
-    bind("tfPiecesContainer", tfPiecesContainer);
-    bindList("propItems", propItems);
-    bind("animator", animator);
-    if (auto it = f.find("maxBarWidth"); it != f.end() && it->is_number()) maxBarWidth = it->get<float>();
-}
-
-void UIGame::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnShop);
-    map.Remap(btnPause);
-    map.Remap(btnJigsawTip);
-    map.Remap(btnJigsawRestart);
-    map.Remap(textBestScore);
-    map.Remap(textProgrss);
-    map.Remap(goBestScoreTag);
-    for (auto& r : gosContentShow) map.Remap(r);
-    for (auto& r : gosBoardContent) map.Remap(r);
-    map.Remap(uiProgressBar);
-    map.Remap(imgRankIcon);
-    map.Remap(imgRewardIcon);
-    map.Remap(textRewardCount);
-    map.Remap(imgMask);
-    map.Remap(mScrollRect);
-    map.Remap(tfPiecesContainer);
-    map.Remap(mainMap);
-    for (auto& r : propItems) map.Remap(r);
-    map.Remap(animator);
-}
+NF_LISTED_FIELDS_DEFINE(UIGame)

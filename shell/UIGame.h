@@ -29,7 +29,7 @@ struct ModeEntry;
 class PropItem;
 class PropMangager;
 
-class UIGame : public engine::ComponentT<UIGame, UIDialog>,
+class UIGame : public engine::FieldsT<UIGame, UIDialog>,
                public engine::IPointerDownHandler,
                public engine::IPointerUpHandler,
                public engine::IBeginDragHandler,
@@ -69,8 +69,33 @@ public:
     std::unique_ptr<PropMangager> propMangager;
     std::unique_ptr<GameLevelLogic> levelLogic;
 
+    // What the template gives the screen; a copy takes these and nothing of a running game.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnShop", s.btnShop...);
+        v("btnPause", s.btnPause...);
+        v("btnJigsawTip", s.btnJigsawTip...);
+        v("btnJigsawRestart", s.btnJigsawRestart...);
+        v("textBestScore", s.textBestScore...);
+        v("textProgrss", s.textProgrss...);
+        v("goBestScoreTag", s.goBestScoreTag...);
+        v("gosContentShow", s.gosContentShow...);
+        v("gosBoardContent", s.gosBoardContent...);
+        v("uiProgressBar", s.uiProgressBar...);
+        v("imgRankIcon", s.imgRankIcon...);
+        v("imgRewardIcon", s.imgRewardIcon...);
+        v("textRewardCount", s.textRewardCount...);
+        v("imgMask", s.imgMask...);
+        v("mScrollRect", s.mScrollRect...);
+        v("tfPiecesContainer", s.tfPiecesContainer...);
+        v("mainMap", s.mainMap...);
+        v("propItems", s.propItems...);
+        v("maxBarWidth", s.maxBarWidth...);
+        v("animator", s.animator...);
+    }
+
     UIGame();
-    UIGame(const UIGame& o);
+    NF_LISTED_FIELDS(UIGame);
     ~UIGame() override;
 
     void Show(bool playAnim) override;
@@ -123,9 +148,6 @@ public:
 
     // The score the label shows now.
     int DisplayedScore() const { return displayedScore_; }
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-UIDialog::UIDialog(const UIDialog& o)
-    : ComponentT(o), anim(o.anim), state(ReadyState::IDLE), isPlayAnim(true) {}
 
 void UIDialog::PlaceFilling(engine::GameObject* go) {
     engine::RectTransform& rt = go->transform();
@@ -12,9 +10,6 @@ void UIDialog::PlaceFilling(engine::GameObject* go) {
     rt.sizeDelta = {0, 0};
 }
 
-void UIDialog::Load(const nlohmann::json& fields, engine::PrefabContext& ctx) {
-    if (auto it = fields.find("anim"); it != fields.end()) ctx.Bind(anim, *it);
-}
 
 bool UIDialog::IsClosing() const { return state >= ReadyState::WILL_CLOSE && state <= ReadyState::HIDDEN; }
 
@@ -151,3 +146,5 @@ bool UIDialog::Step() {
     }
     return false;
 }
+
+NF_LISTED_FIELDS_DEFINE(UIDialog)

@@ -28,7 +28,7 @@ enum class ReadyState {
     HIDDEN = 9,
 };
 
-class UIDialog : public engine::ComponentT<UIDialog, ZeltoView> {
+class UIDialog : public engine::FieldsT<UIDialog, ZeltoView> {
 public:
     static constexpr const char* kTypeName = "UIDialog";
     static constexpr const char* OPEN_ANIM_NAME = "Open";
@@ -39,8 +39,13 @@ public:
     bool isPlayAnim = true;
     Callback beforeCloseCallback;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("anim", s.anim...);
+    }
+
     UIDialog() = default;
-    UIDialog(const UIDialog& o);
+    NF_LISTED_FIELDS(UIDialog);
 
     // The template "Prefabs/" + name (the class's type name when empty) made under parent,
     // filling the parent's anchors; its component T, or null (logged) when there is none.
@@ -61,8 +66,6 @@ public:
     // Performs the step of the current state, and the next ones while steps lead on.
     void RunStateMachine();
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(anim); }
 
     // Shared by UIDialog::Create and ZeltoFloatDialog::Create.
     template <class T>

@@ -8,3 +8,5 @@ void UIFloatDialog::Show(bool playAnim) {
 }
 
 void UIFloatDialog::DoAfterClose() { engine::GameObject::Destroy(gameObject()); }
+
+NF_LISTED_FIELDS_DEFINE(UIFloatDialog)

@@ -4,15 +4,19 @@
 // its closing sequence. The back key always closes it.
 #include "ui/UIDialog.h"
 
-class UIFloatDialog : public engine::ComponentT<UIFloatDialog, UIDialog> {
+class UIFloatDialog : public engine::FieldsT<UIFloatDialog, UIDialog> {
 public:
     static constexpr const char* kTypeName = "UIFloatDialog";
 
     // The view that was on top when this dialog opened.
     engine::Ref<ZeltoView> floatParentDialog;
 
+    // Nothing of its own comes from a template: the float parent is whoever is on top.
+    template <class V, class... S>
+    static void Fields(V&&, S&...) {}
+
     UIFloatDialog() = default;
-    UIFloatDialog(const UIFloatDialog& o) : ComponentT(o) {}
+    NF_LISTED_FIELDS(UIFloatDialog);
 
     ZeltoView* FloatParent() const { return Alive(floatParentDialog); }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/services/DeviceServices.h"
 #include "services/AgeGateController.h"
 #include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
@@ -90,7 +91,7 @@ void ZeltoAgeGate::OnPriacyBtnClick() {
         return;
     }
     if (openUrl) openUrl(priacyUrl);
-    else engine::Log::Info("ZeltoAgeGate: privacy policy at " + priacyUrl);
+    else platform::Device().OpenUrl(priacyUrl);
 }
 
 void ZeltoAgeGate::OnConfirmBtnClick() {

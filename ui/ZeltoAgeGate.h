@@ -45,7 +45,7 @@ public:
     void OnConfirmBtnClick();
     void OnPointerClick(engine::PointerEventData& eventData) override;
 
-    // Where privacy links go (the desktop opens nothing until a handler is set).
+    // Where privacy links go: the device's link door unless a test puts its own here.
     static inline std::function<void(const std::string&)> openUrl;
 
     void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;

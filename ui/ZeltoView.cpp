@@ -28,7 +28,6 @@ BackKeyDispatch& Dispatch() {
 
 }  // namespace
 
-ZeltoView::ZeltoView(const ZeltoView& o) : ComponentT(o), isAdaptive(o.isAdaptive) {}
 
 ZeltoView* ZeltoView::Alive(const engine::Ref<ZeltoView>& view) {
     ZeltoView* v = view.Get();
@@ -215,3 +214,5 @@ void ZeltoView::DispatchBackKey() {
     d.running = false;
     d.hadFloatSon.clear();
 }
+
+NF_LISTED_FIELDS_DEFINE(ZeltoView)

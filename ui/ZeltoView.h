@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 
@@ -18,7 +19,7 @@ namespace engine {
 class Button;
 }
 
-class ZeltoView : public engine::ComponentT<ZeltoView> {
+class ZeltoView : public engine::FieldsT<ZeltoView> {
 public:
     static constexpr const char* kTypeName = "ZeltoView";
     using Callback = std::function<void()>;
@@ -34,9 +35,14 @@ public:
     Callback afterJumpToCallback;
     bool isAdaptive = false;
 
+    // A copy takes only these: no relations and no callbacks of its own.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("isAdaptive", s.isAdaptive...);
+    }
+
     ZeltoView() = default;
-    // A copy starts with no relations and no callbacks of its own.
-    ZeltoView(const ZeltoView& o);
+    NF_LISTED_FIELDS(ZeltoView);
 
     virtual void SignInFloatParentDialog(ZeltoView* parent) {}
     virtual void SignInFloatSonDialog(ZeltoView* floatson);

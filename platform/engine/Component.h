@@ -18,6 +18,7 @@ class GameObject;
 class RectTransform;
 class Component;
 class PrefabContext;
+class FieldDescriber;
 
 // Source -> copy, for fixing up references inside a freshly instantiated tree.
 class CloneMap {
@@ -60,6 +61,9 @@ public:
     // Fields from a template file (the component's JSON object; see Prefab.h). Unknown
     // fields are ignored; references to other objects of the template go through ctx.
     virtual void Load(const nlohmann::json& fields, PrefabContext& ctx) {}
+    // Whether the component lists its template fields (see ComponentFields.h), and the list.
+    virtual bool ListsFields() const { return false; }
+    virtual void DescribeFields(FieldDescriber&) const {}
 
     // Timed routines owned by this component (see Routine.h). Starting one on an
     // inactive object is refused with a warning, as nothing would ever resume it.
@@ -70,6 +74,8 @@ public:
     uint64_t routineEpoch() const { return routineEpoch_; }
 
 protected:
+    // What a copy takes of the plain component.
+    void CopyComponentState(const Component& from) { enabled_ = from.enabled_; }
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}

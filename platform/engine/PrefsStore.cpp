@@ -310,13 +310,19 @@ bool WriteStoreFile(const fs::path& file, const std::string& data) {
         // name for the same, complete file; nothing is copied). A missing file is a first save.
         const fs::path backup = fs::path(file.string() + ".bak"), backupTemp = fs::path(file.string() + ".bak.tmp");
         ::unlink(backupTemp.c_str());
-        if (::link(file.c_str(), backupTemp.c_str()) == 0) {
-            if (::rename(backupTemp.c_str(), backup.c_str()) != 0) {
-                Log::Warning("Preference store: cannot keep the backup " + Quoted(backup) + ": " + ErrnoText());
-                ::unlink(backupTemp.c_str());
-            }
-        } else if (errno != ENOENT) {
+        bool made = ::link(file.c_str(), backupTemp.c_str()) == 0;
+        if (!made && errno != ENOENT && fs::exists(file)) {
+            // A file system without hard links (the browser build's) gets a copy instead.
+            const std::string linkError = ErrnoText();
+            std::error_code ec;
+            made = fs::copy_file(file, backupTemp, fs::copy_options::overwrite_existing, ec);
+            if (!made)
+                Log::Warning("Preference store: cannot keep the backup " + Quoted(backup) + ": " + linkError + ", " +
+                             ec.message());
+        }
+        if (made && ::rename(backupTemp.c_str(), backup.c_str()) != 0) {
             Log::Warning("Preference store: cannot keep the backup " + Quoted(backup) + ": " + ErrnoText());
+            ::unlink(backupTemp.c_str());
         }
     }
     if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {

@@ -1,5 +1,8 @@
 #include "platform/services/DesktopDeviceServices.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <cctype>
 #include <cstdlib>
 #include <mutex>
@@ -180,6 +183,15 @@ bool DeviceServices::OpenUrl(const std::string& url) {
     return LaunchUrl(decoded);
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser build the page opens the link in a new tab, with no access back to the game.
+EM_JS(int, OpenInNewTab, (const char* url), {
+    var w = window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
+    return w === null ? 0 : 1;
+});
+
+bool DesktopDeviceServices::LaunchUrl(const std::string& url) { return OpenInNewTab(url.c_str()) != 0; }
+#else
 bool DesktopDeviceServices::LaunchUrl(const std::string& url) {
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -198,5 +210,6 @@ bool DesktopDeviceServices::LaunchUrl(const std::string& url) {
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
+#endif
 
 }  // namespace platform

@@ -17,8 +17,12 @@ struct FakeConfig : RemoteConfig {
 struct StoreCountingDevice : platform::DesktopDeviceServices {
     int* opened;
     explicit StoreCountingDevice(int* n) : opened(n) {}
-    bool OpenGooglePlayAppDetail(const std::string& packageName) override {
+    std::string last;
+
+protected:
+    bool LaunchUrl(const std::string& url) override {
         ++*opened;
+        last = url;
         return true;
     }
 };
@@ -58,7 +62,9 @@ TEST_F(RateControllerTest, DueEveryNthAskUntilRated) {
 
 TEST_F(RateControllerTest, RatedIsNeverAskedAgainAndOnlyFiveStarsOpenTheStore) {
     int opened = 0;
-    platform::SetDevice(std::make_unique<StoreCountingDevice>(&opened));
+    auto device = std::make_unique<StoreCountingDevice>(&opened);
+    StoreCountingDevice* seen = device.get();
+    platform::SetDevice(std::move(device));
     FakeConfig cfg;
     cfg.appOpts["rate_pop"] = "1";
     struct Case {
@@ -74,6 +80,7 @@ TEST_F(RateControllerTest, RatedIsNeverAskedAgainAndOnlyFiveStarsOpenTheStore) {
         ASSERT_TRUE(rc.IsShowRate());
         rc.Rate(c.stars, "");
         EXPECT_EQ(opened, c.storeOpens) << c.stars;
+        if (c.storeOpens) EXPECT_EQ(seen->last, RateController::StorePageUrl(false, RateController::kPackageName));
         RateController::Reset();
         RateController::Instance().config = [&cfg]() -> RemoteConfig& { return cfg; };
         EXPECT_TRUE(RateController::Instance().IsRated());

@@ -1,9 +1,11 @@
 // The game screen: board areas and labels per mode, the score count-up, pause, the back key
 // and the save when the application goes to the background.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "board/BlockMap.h"
 #include "board/SaveBox.h"
 #include "platform/engine/ui/Text.h"
 #include "rules/GameSudoku.h"
@@ -341,4 +343,56 @@ TEST_F(UIGameTest, PropsBoughtInTheShopShowWhenTheGameIsShownAgain) {
         ASSERT_TRUE(ref && ref->textPropCount) ;
         EXPECT_EQ(ref->textPropCount->text, "7") << ref->gameObject()->name;
     }
+}
+
+// ------------------------------------------------------------------ the screen's animator
+
+// The screen is a copy of its template: its animator must come with it, or the phase gift's
+// animation and the hold slot's blinking never play.
+TEST_F(UIGameTest, ThePhaseGiftAnimationPlays) {
+    Boot();
+    StartClassic();
+    ASSERT_NE(Game()->animator.Get(), nullptr);
+    engine::GameObject* gift = TransformHelper::FindChild(Area("Center"), "GiftBox/Gift");
+    ASSERT_NE(gift, nullptr);
+    PlayerManager::Instance().AddUpTargetScore(160);  // one phase of 150 earned
+    Round()->SetGameState(GameState::playing);
+    Round()->gameScore->SetCurrentScore(160);
+    bool played = false;
+    float largest = 0;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        played = played || Game()->animator->IsInState(GameSudoku::kGiftState, GameSudoku::kGiftLayer);
+        largest = std::max(largest, gift->transform().localScale.x);
+    }
+    EXPECT_TRUE(played);
+    EXPECT_GT(largest, 1.2f) << "the gift box swells";
+    EXPECT_FALSE(Game()->animator->IsInState(GameSudoku::kGiftState, GameSudoku::kGiftLayer)) << "and settles";
+}
+
+TEST_F(UIGameTest, TheHoldSlotBlinksWhenItsTheOnlyWayOut) {
+    Boot();
+    StartClassic();
+    MainMap* board = Game()->mainMap.Get();
+    SaveBox* slot = board->extraArea.Get();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->GetEmpty());
+    // One piece left in the tray, and it fits nowhere on a full board.
+    std::vector<BlockContainer*>& tray = *Round()->Tray();
+    while (tray.size() > 1) Round()->containerManager->UseContainer(tray.back(), false);
+    for (auto& row : board->mapBlockList)
+        for (BlockMap* cell : row) cell->SetClearCount(1);
+    Round()->SetGameState(GameState::playing);
+    Round()->NextRound();
+    EXPECT_EQ(Round()->gameState, GameState::playing) << "parking the piece is still a move";
+    EXPECT_TRUE(slot->hinting);
+    float smallest = 10, largest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        smallest = std::min(smallest, slot->transform().localScale.x);
+        largest = std::max(largest, slot->transform().localScale.x);
+    }
+    EXPECT_GT(largest - smallest, 0.05f) << "the slot pulses";
+    ASSERT_NE(Game()->animator.Get(), nullptr);
+    EXPECT_TRUE(Game()->animator->GetBool("hinting"));
 }

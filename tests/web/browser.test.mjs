@@ -11,7 +11,7 @@ import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, openGame, state, until, tap, place, pixel } from './harness.mjs';
+import { serve, launch, openGame, state, until, tap, place, pixel, toHome } from './harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(process.env.NINEFOLD_WEB_DIR ?? join(here, '../../build-web/web'));
@@ -43,7 +43,7 @@ test('the home screen appears and looks as on the desktop', async () => {
   const { browser, cleanup } = await launch();
   try {
     const { page, errors } = await openGame(browser, server.url);
-    const s = await until(page, s => s.top === 'UIHome');
+    const s = await toHome(page);
     assert.deepEqual(s.views, ['UIHome']);
     await new Promise(r => setTimeout(r, 1000));  // the opening animation settles
 
@@ -107,7 +107,7 @@ test('a classic game is played with the mouse and continues after a reload', asy
       const { browser, cleanup } = await launch(profile);
       try {
         const { page } = await openGame(browser, server.url);
-        await until(page, s => s.top === 'UIHome');
+        await toHome(page);
         await tap(page, 'BtnPlay');
         let s = await until(page, s => s.top === 'UIGame' && s.round && s.tray.length === 3);
         assert.equal(s.round.mode, 'Classic');
@@ -138,7 +138,7 @@ test('a classic game is played with the mouse and continues after a reload', asy
       const { browser, cleanup } = await launch(profile);
       try {
         const { page } = await openGame(browser, server.url);
-        await until(page, s => s.top === 'UIHome');
+        await toHome(page);
         await tap(page, 'BtnPlay');
         const s = await until(page, s => s.top === 'UIGame' && s.round && s.tray.length > 0);
         assert.deepEqual(s.board, saved.board);
@@ -157,11 +157,34 @@ test('the back key pauses a game', async () => {
   const { browser, cleanup } = await launch();
   try {
     const { page } = await openGame(browser, server.url);
-    await until(page, s => s.top === 'UIHome');
+    await toHome(page);
     await tap(page, 'BtnPlay');
     await until(page, s => s.top === 'UIGame' && s.round);
     await page.keyboard.press('Escape');
     await until(page, s => s.dialogs.includes('UITipPause') || s.round?.paused);
+  } finally {
+    await cleanup();
+  }
+});
+
+test('the jigsaw browser opens level 1, whose pieces are cut and lie at their targets', async () => {
+  const { browser, cleanup } = await launch();
+  try {
+    const { page } = await openGame(browser, server.url);
+    await toHome(page);
+    await tap(page, 'BtnJigsaw');
+    let s = await until(page, s => s.jigsawBrowser && s.top === 'UIJigsaw');
+    assert.equal(s.jigsawBrowser.cards[0].level, 1);
+    await tap(page, 'ItemJigsawPicture');
+    s = await until(page, s => s.jigsaw && !s.jigsaw.cutting && s.jigsaw.pieces.length > 0, 20000);
+    assert.equal(s.jigsaw.level, 1);
+    assert.equal(s.jigsaw.playable, true);
+    const piece = s.jigsaw.pieces[0];
+    await place(page, `piece:${piece.id}`, piece.target[0], piece.target[1]);
+    s = await until(page, (s, id) => s.jigsaw.pieces.find(p => p.id === id).onBoard && s.jigsaw.held === null, 10000, piece.id);
+    const moved = s.jigsaw.pieces.find(p => p.id === piece.id);
+    assert.deepEqual(moved.at, moved.target);
+    assert.equal(moved.matched, true);
   } finally {
     await cleanup();
   }

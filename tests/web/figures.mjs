@@ -6,7 +6,7 @@ import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { join, resolve, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { serve, launch, openGame, until, tap } from './harness.mjs';
+import { serve, launch, openGame, until, tap, toHome } from './harness.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const webDir = resolve(process.argv[2] ?? join(here, '../../build-web/web'));
@@ -42,7 +42,7 @@ console.log(`first drawn frame, reload: ${reload.map(v => v.toFixed(0)).join(', 
 
 const { browser, cleanup } = await launch(profile);
 const { page } = await openGame(browser, server.url);
-await until(page, s => s.top === 'UIHome');
+await toHome(page);
 await tap(page, 'BtnPlay');
 await until(page, s => s.top === 'UIGame' && s.tray.length === 3);
 await new Promise(r => setTimeout(r, 1000));

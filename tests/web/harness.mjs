@@ -59,9 +59,22 @@ export async function openGame(browser, url) {
 
 export const state = page => page.evaluate(() => window.ninefold.state());
 
+// From start-up to the home screen, answering what the game asks on the way: the privacy
+// question (agreed), the first-run guide (skipped).
+export async function toHome(page) {
+  for (let step = 0; step < 10; ++step) {
+    const s = await until(page, s => ['UIHome', 'UIGDPRConfirmDialog', 'UIGuide'].includes(s.top), 20000);
+    if (s.top === 'UIHome') return s;
+    if (s.top === 'UIGDPRConfirmDialog') await tap(page, 'BtnAgree');
+    else await tap(page, 'BtnSkip');
+    await until(page, (s, was) => s.top !== was, 5000, s.top);
+  }
+  throw new Error('the home screen never came');
+}
+
 // Waits until the game's state satisfies `test` (a function of the state, run in the page).
-export async function until(page, test, timeout = 10000) {
-  await page.waitForFunction(`(${test})(window.ninefold.state())`, { timeout, polling: 50 });
+export async function until(page, test, timeout = 10000, arg = null) {
+  await page.waitForFunction(`(${test})(window.ninefold.state(), ${JSON.stringify(arg)})`, { timeout, polling: 50 });
   return state(page);
 }
 
@@ -85,7 +98,7 @@ export async function place(page, slot, row, col) {
   await page.mouse.move(p.x, p.y);
   await page.mouse.down();
   for (let i = 1; i <= 4; ++i) await page.mouse.move(p.x, p.y - 8 * i);  // past the drag threshold
-  await until(page, s => s.round && s.round.moving);
+  await until(page, s => (s.round && s.round.moving) || (s.jigsaw && s.jigsaw.held !== null));
   const at = await page.evaluate((r, c, x, y) => window.ninefold.dropPoint(r, c, x, y), row, col, p.x, p.y - 32);
   if (at.error) throw new Error(at.error);
   await page.mouse.move(at.x, at.y, { steps: 8 });

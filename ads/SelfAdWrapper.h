@@ -1,0 +1,31 @@
+#pragma once
+// The "own" ad item: house-ad campaigns as interstitials, in the interstitial choice like any
+// other item. Its full-screen view sits on the ad canvas: the campaign's picture, which opens
+// the campaign's link, and a close button; closing reports interstitial_closed.
+#include <memory>
+#include <string>
+
+#include "ads/AdBase.h"
+#include "ads/SelfAdCampaign.h"
+#include "platform/engine/Ref.h"
+
+class SelfAdWrapper : public AdSelfBase {
+public:
+    static constexpr int BANNER_HEIGHT = 100;
+    engine::Ref<engine::GameObject> canvasGo;
+    engine::Ref<engine::GameObject> uiInterstitial;
+    std::shared_ptr<SelfAdCampaign> shownCampaign;
+
+    std::string ToString() const override { return "own"; }
+    void Init(engine::GameObject* go, EventCallback callback) override;
+    void ChangeParent(engine::GameObject* go) override;
+    void ShowBanner() override;
+    void HideBanner() override { ShowBanner(); }
+    bool IsBannerLoaded() override { return false; }
+    bool IsInterstitalLoaded() override;
+    void ShowInterstitial() override;
+    void ShowInterstitial(std::shared_ptr<SelfAdCampaign> adUnit, const std::string& tracking) override;
+    // The picture was pressed: report, open the link, close.
+    void OnAdClick();
+    void Close();
+};

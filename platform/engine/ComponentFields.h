@@ -1,0 +1,178 @@
+#pragma once
+// A component whose template fields are listed once. The list drives loading from the
+// template, the copy made by Instantiate and the remapping of references into the copy:
+//
+//   class UIPause : public engine::FieldsT<UIPause, UIFloatDialog> {
+//   public:
+//       static constexpr const char* kTypeName = "UIPause";
+//       engine::Ref<engine::Button> btnClose;
+//       float delay = 0;
+//       template <class V, class... S> static void Fields(V&& v, S&... s) {
+//           v("btnClose", s.btnClose...);
+//           v("delay", s.delay...);
+//       }
+//   };
+//
+// Fields are references (Ref<T>, a path in the template), lists of references, numbers,
+// enumerations (as integers), booleans and texts. A copy starts from a new object and takes
+// the listed fields of every listed level of its class, so state that is not listed (what a
+// running component builds for itself) never leaks from a template into a copy. A component
+// that reads more than its list (checks, conversions) overrides Load and calls FieldsT::Load first.
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Prefab.h"
+
+namespace engine {
+
+template <class T>
+struct IsRefT : std::false_type {};
+template <class T>
+struct IsRefT<Ref<T>> : std::true_type {};
+template <class T>
+struct IsRefListT : std::false_type {};
+template <class T>
+struct IsRefListT<std::vector<Ref<T>>> : std::true_type {};
+
+// One field as the template test sees it: a reference's targets, or a value's text.
+class FieldDescriber {
+public:
+    virtual ~FieldDescriber() = default;
+    // `targets` holds one entry per reference (null when unbound).
+    virtual void Field(const char* name, const std::vector<const Trackable*>& targets, const std::string& value) = 0;
+
+    template <class M>
+    void operator()(const char* name, const M& member) {
+        if constexpr (IsRefT<M>::value) {
+            Field(name, {member.Get()}, {});
+        } else if constexpr (IsRefListT<M>::value) {
+            std::vector<const Trackable*> targets;
+            for (const auto& r : member) targets.push_back(r.Get());
+            Field(name, targets, {});
+        } else if constexpr (std::is_enum_v<M>) {
+            Field(name, {}, std::to_string(static_cast<long long>(member)));
+        } else {
+            Field(name, {}, nlohmann::json(member).dump());
+        }
+    }
+};
+
+namespace fields {
+
+struct Loader {
+    const nlohmann::json& f;
+    PrefabContext& ctx;
+
+    template <class M>
+    void operator()(const char* name, M& member) {
+        auto it = f.find(name);
+        if (it == f.end()) return;
+        const nlohmann::json& j = *it;
+        if constexpr (IsRefT<M>::value) {
+            ctx.Bind(member, j);
+        } else if constexpr (IsRefListT<M>::value) {
+            if (!j.is_array()) {
+                ctx.Error(std::string("\"") + name + "\" must be a list of paths");
+                return;
+            }
+            member.assign(j.size(), {});
+            for (size_t i = 0; i < j.size(); ++i) ctx.Bind(member[i], j[i]);
+        } else if constexpr (std::is_same_v<M, bool>) {
+            if (j.is_boolean()) member = j.get<bool>();
+            else if (j.is_number()) member = j.get<double>() != 0;
+            else ctx.Error(std::string("\"") + name + "\" must be true or false");
+        } else if constexpr (std::is_enum_v<M>) {
+            if (j.is_number_integer()) member = static_cast<M>(j.get<long long>());
+            else ctx.Error(std::string("\"") + name + "\" must be an integer");
+        } else if constexpr (std::is_arithmetic_v<M>) {
+            if (j.is_number()) member = j.get<M>();
+            else ctx.Error(std::string("\"") + name + "\" must be a number");
+        } else if constexpr (std::is_same_v<M, std::string>) {
+            if (j.is_string()) member = j.get<std::string>();
+            else ctx.Error(std::string("\"") + name + "\" must be a text");
+        } else {
+            static_assert(sizeof(M) == 0, "a listed field of a type the template cannot hold");
+        }
+    }
+};
+
+struct Remapper {
+    const CloneMap& map;
+    template <class M>
+    void operator()(const char*, M& member) {
+        if constexpr (IsRefT<M>::value) {
+            map.Remap(member);
+        } else if constexpr (IsRefListT<M>::value) {
+            for (auto& r : member) map.Remap(r);
+        }
+    }
+};
+
+struct Copier {
+    template <class M>
+    void operator()(const char*, M& to, const M& from) {
+        to = from;
+    }
+};
+
+template <class T>
+concept Listed = requires(T& t, Copier& c) { T::Fields(c, t, t); };
+
+}  // namespace fields
+
+// The base of a listed component. The overrides that walk the list are declared in the class
+// with NF_LISTED_FIELDS(T) and defined in its source file with NF_LISTED_FIELDS_DEFINE(T),
+// where the types of the referenced components are complete.
+template <class T, class Base = Component>
+class FieldsT : public ComponentT<T, Base> {
+public:
+    using ComponentT<T, Base>::ComponentT;
+    using FieldsBase = Base;
+    bool ListsFields() const override { return true; }
+
+protected:
+    // The listed fields of this class and of its listed bases; the plain component's state.
+    template <class Src>
+    void CopyListedFields(const Src& from) {
+        if constexpr (fields::Listed<Base>) Base::CopyListedFields(from);
+        else this->CopyComponentState(from);
+        T::Fields(fields::Copier{}, static_cast<T&>(*this), static_cast<const T&>(from));
+    }
+    void LoadListedFields(const nlohmann::json& f, PrefabContext& ctx) {
+        Base::Load(f, ctx);
+        T::Fields(fields::Loader{f, ctx}, static_cast<T&>(*this));
+    }
+    void RemapListedFields(const CloneMap& map) {
+        Base::RemapReferences(map);
+        T::Fields(fields::Remapper{map}, static_cast<T&>(*this));
+    }
+    void DescribeListedFields(FieldDescriber& d) const {
+        Base::DescribeFields(d);
+        T::Fields(d, static_cast<const T&>(*this));
+    }
+    template <class, class>
+    friend class FieldsT;
+};
+
+}  // namespace engine
+
+// In the class: the copy, the load, the remap and the description, all from the list.
+#define NF_LISTED_FIELDS(T)                                                       \
+    T(const T& o);                                                                \
+    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override; \
+    void RemapReferences(const engine::CloneMap& map) override;                   \
+    void DescribeFields(engine::FieldDescriber& d) const override
+
+// In the source file. A class that reads more than its list defines Load itself instead
+// (NF_LISTED_FIELDS_DEFINE_BUT_LOAD) and calls LoadListedFields first.
+#define NF_LISTED_FIELDS_DEFINE_BUT_LOAD(T)                                             \
+    T::T(const T& o) : T() { CopyListedFields(o); }                                     \
+    void T::RemapReferences(const engine::CloneMap& map) { RemapListedFields(map); }    \
+    void T::DescribeFields(engine::FieldDescriber& d) const { DescribeListedFields(d); }
+#define NF_LISTED_FIELDS_DEFINE(T)      \
+    NF_LISTED_FIELDS_DEFINE_BUT_LOAD(T) \
+    void T::Load(const nlohmann::json& f, engine::PrefabContext& ctx) { LoadListedFields(f, ctx); }

@@ -1,0 +1,128 @@
+// The game with the simulated ad network and a configuration and house-ad server in this
+// process: the remote configuration is fetched and steers the ads, a banner shows on the game
+// screen, a house-ad interstitial is downloaded and shown, and a rewarded video pays once.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
+
+#include "ads/AdConfig.h"
+#include "ads/SelfAd.h"
+#include "ads/AssetDownloader.h"
+#include "shell/ShellFixture.h"
+#include "platform/engine/ui/Button.h"
+#include "services/ServiceHub.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class GameWithAdsTest : public ShellFixture {
+protected:
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+    void SetUp() override {
+        ShellFixture::SetUp();
+        SelfAd::Instance().Reset();
+        AssetDownloader::Instance().SetCacheFolder({});
+        const std::string png = ReadAll(std::filesystem::path(NF_BINARY_DIR) / "assets/Texture/jigsaw_img_c6.png");
+        server.set_keep_alive_max_count(1);
+        server.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+            nlohmann::json j = {
+                {"ad_provider", "admob=1;own=1"},
+                {"ad_opts", "banner_on=1;full_on=1;rewardedvideo_on=1;retry_times=2;retry_interval=1"},
+                {"full_opts_extra", "times=1;delay=0"},
+                {"admob_ids", "admob_b=sim/b;admob_f=sim/f;admob_v=sim/v"},
+                {"banner_opts", "admob_b=1"},
+                {"full_opts", "admob_f=0;own_f=5"},
+                {"video_opts", "admob_v=1"},
+                {"own_opts", "conf=" + Url("/conf/normal.conf") + ";icon_url=" + Url("/icon/") + ";pic_url=" + Url("/pic/")},
+                {"interstitial_show_game", "0"},
+            };
+            res.set_content(j.dump(), "application/json");
+        });
+        server.Get("/conf/normal.conf", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"icon": ["i.png,1,app.other"],
+                "app": [{"id": "app.other", "url": "https://store.example/app.other", "portrait_pic": ["p.png"]}]})",
+                            "application/json");
+        });
+        server.Get(R"(/(icon|pic)/.*)", [png](const httplib::Request&, httplib::Response& res) {
+            res.set_content(png, "image/png");
+        });
+        port = server.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    void TearDown() override {
+        app.reset();
+        server.stop();
+        thread.join();
+        SelfAd::Instance().Reset();
+        ShellFixture::TearDown();
+    }
+    // Frames with a short real pause each, so the server's answers arrive.
+    bool RealFramesUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            Frames(1);
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+    static engine::GameObject* AdView(const char* name) {
+        engine::GameObject* canvas = engine::Scene::Current()->Find("AdCanvas");
+        engine::GameObject* v = canvas ? canvas->FindDeep(name) : nullptr;
+        return v && v->activeInHierarchy() ? v : nullptr;
+    }
+};
+
+TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewardedVideo) {
+    platform::SimAdNetwork* sim = UseSimAds(R"({"seed": 9, "startDelay": 0.2,
+        "default": {"fillRate": 1, "loadDelay": 0.4, "rewardSeconds": 2, "thread": "worker"}})");
+    AdLogicManager::remoteConfigUrl = Url("/config");
+    Boot();
+    AdConfig* config = AdConfig::Existing();
+    ASSERT_TRUE(RealFramesUntil([&] { return AdConfig::Existing() && AdConfig::Existing()->ready; }, 5));
+    config = AdConfig::Existing();
+    EXPECT_EQ(config->remoteConfig->GetMode(), RemoteMode::Firebase) << "the server's configuration is in use";
+    EXPECT_EQ(config->providers, (std::vector<std::string>{"admob", "own"}));
+    EXPECT_EQ(config->show_interval, 1);
+
+    // A classic game: the banner shows on the game screen.
+    Home()->StartGame();
+    ASSERT_TRUE(RealFramesUntil([] { return AdView("SimBanner") != nullptr; }, 5));
+
+    // The house ad's picture arrives; the paced interstitial shows it.
+    ASSERT_TRUE(RealFramesUntil([] { return SelfAd::Instance().InterstitialReady(true); }, 5));
+    Services().ads->ShowInterstitial();
+    ASSERT_TRUE(RealFramesUntil([] { return AdView("ZeltoAdsWindow") != nullptr; }, 3));
+    AdSdk* sdk = AdSdk::Existing();
+    EXPECT_TRUE(sdk->interstitialOpen);
+    engine::GameObject* close = AdView("ZeltoAdsWindow")->FindDeep("CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<engine::Button>()->onClick.Invoke();
+    Frames(3);
+    EXPECT_EQ(AdView("ZeltoAdsWindow"), nullptr);
+    EXPECT_FALSE(sdk->interstitialOpen) << "its close ends the wait";
+
+    // The revive's video: paid once, after its time and the close.
+    ASSERT_TRUE(RealFramesUntil([] { return Services().ads->IsVideoReady(); }, 5));
+    int revived = 0;
+    Control()->ShowRewardedVideo("RVRive", [&] { ++revived; });
+    ASSERT_TRUE(FramesUntil([&] { return sim->IsShowingFullScreen(); }, 1));
+    EXPECT_NE(AdView("SimFullScreenAd"), nullptr);
+    Seconds(2.5f);
+    sim->CloseShowing();
+    Seconds(1);
+    EXPECT_EQ(revived, 1);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Every shipped template, copied as the game copies it: every field a component lists is
+// the same in the copy, and every reference it holds points to the copy's own counterpart
+// (or, for a target outside the template, to the same target).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/App.h"
+#include "platform/engine/ComponentFields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Screen.h"
+#include "shell/ShellComponents.h"
+
+namespace {
+
+struct ListedField {
+    std::string name;
+    std::vector<const engine::Trackable*> targets;
+    std::string value;
+};
+
+struct Collect : engine::FieldDescriber {
+    std::vector<ListedField> fields;
+    void Field(const char* name, const std::vector<const engine::Trackable*>& targets,
+               const std::string& value) override {
+        fields.push_back({name, targets, value});
+    }
+};
+
+// Template object or component -> its counterpart in the copy.
+void Pair(const engine::GameObject& from, const engine::GameObject& to,
+          std::map<const engine::Trackable*, const engine::Trackable*>& out,
+          std::vector<std::pair<const engine::Component*, const engine::Component*>>& components, std::string& why) {
+    out[&from] = &to;
+    if (from.components().size() != to.components().size() || from.children().size() != to.children().size()) {
+        why = "the copy of \"" + from.name + "\" has another shape";
+        return;
+    }
+    for (size_t i = 0; i < from.components().size(); ++i) {
+        out[from.components()[i].get()] = to.components()[i].get();
+        components.emplace_back(from.components()[i].get(), to.components()[i].get());
+    }
+    for (size_t i = 0; i < from.children().size(); ++i) Pair(*from.children()[i], *to.children()[i], out, components, why);
+}
+
+std::vector<std::string> TemplateNames() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(NF_SOURCE_DIR) / "assets/Prefabs"))
+        if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
+    engine::App app;
+    engine::Screen::Set(1080, 1920);
+    RegisterShellComponents();
+    // Copies go under an inactive holder: nothing wakes up and changes them before they are compared.
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    const std::vector<std::string> names = TemplateNames();
+    ASSERT_GT(names.size(), 20u);
+    int listed = 0, references = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const engine::GameObject* tmpl = engine::Prefabs::Get(name);
+        ASSERT_NE(tmpl, nullptr) << "the shipped template does not load";
+        engine::GameObject* copy = engine::Prefabs::Instantiate(name, holder);
+        ASSERT_NE(copy, nullptr);
+        std::map<const engine::Trackable*, const engine::Trackable*> counterpart;
+        std::vector<std::pair<const engine::Component*, const engine::Component*>> components;
+        std::string why;
+        Pair(*tmpl, *copy, counterpart, components, why);
+        ASSERT_TRUE(why.empty()) << why;
+        for (auto [from, to] : components) {
+            if (!from->ListsFields()) continue;
+            ++listed;
+            Collect a, b;
+            from->DescribeFields(a);
+            to->DescribeFields(b);
+            ASSERT_EQ(a.fields.size(), b.fields.size()) << from->TypeName();
+            for (size_t i = 0; i < a.fields.size(); ++i) {
+                const ListedField& f = a.fields[i];
+                const ListedField& g = b.fields[i];
+                const std::string where = std::string(from->TypeName()) + "." + f.name + " on " + from->name();
+                EXPECT_EQ(f.value, g.value) << where;
+                ASSERT_EQ(f.targets.size(), g.targets.size()) << where;
+                for (size_t k = 0; k < f.targets.size(); ++k) {
+                    if (!f.targets[k]) {
+                        EXPECT_EQ(g.targets[k], nullptr) << where;
+                        continue;
+                    }
+                    ++references;
+                    auto it = counterpart.find(f.targets[k]);
+                    const engine::Trackable* expected = it == counterpart.end() ? f.targets[k] : it->second;
+                    EXPECT_EQ(g.targets[k], expected) << where << " [" << k << "]";
+                }
+            }
+        }
+        engine::GameObject::Destroy(copy);
+        app.Tick(1.0f / 60.0f);
+    }
+    // The scene and the game screen are among them, with their bound references.
+    EXPECT_GT(listed, 10);
+    EXPECT_GT(references, 30);
+}
+
+}  // namespace
