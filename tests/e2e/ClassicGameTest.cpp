@@ -124,6 +124,7 @@ protected:
 
 TEST_F(ClassicGameTest, PlayLeaveContinueAndFinish) {
     // --- a fresh store: the guide opens over the home screen; its close button skips it
+    keepFirstStartGuide = true;
     Boot();
     Seconds(0.5f);
     ASSERT_NE(Guide(), nullptr);

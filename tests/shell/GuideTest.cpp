@@ -44,6 +44,7 @@ protected:
 
     void SetUp() override {
         ShellFixture::SetUp();
+        keepFirstStartGuide = true;
         scope = std::make_unique<ScopedService<Analytics>>(Services().analytics, analytics);
     }
     void TearDown() override {

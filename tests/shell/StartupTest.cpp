@@ -133,6 +133,7 @@ TEST(GameNotificationTest, NoNoticeTermGivesAnEmptyTextAndAWarning) {
 using FirstScreenTest = ShellFixture;
 
 TEST_F(FirstScreenTest, FreshStoreOpensTheGuideOverTheHomeScreen) {
+    keepFirstStartGuide = true;
     Boot();
     ASSERT_NE(Guide(), nullptr);
     EXPECT_TRUE(Guide()->IsShow());
@@ -198,6 +199,7 @@ TEST_F(FirstScreenTest, NineBySixteenMatchesHeight) {
 using BannerTest = ShellFixture;
 
 TEST_F(BannerTest, FollowsTheHomeScreenNotWrites) {
+    keepFirstStartGuide = true;
     Boot();
     ASSERT_NE(AdSdk::Existing(), nullptr);
     auto& ads = *AdSdk::Existing();
