@@ -11,6 +11,9 @@ void BitBoard::Reset(int size) {
             columns_[c] |= b;
             all_ |= b;
         }
+    if (size >= 3)
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) square_ |= Bit(Index(r, c));
     for (int h = 0; h <= size; ++h)
         for (int w = 0; w <= size; ++w)
             for (int r = 0; r <= size - h && r < size; ++r)
@@ -62,9 +65,7 @@ BitBoard::Bits BitBoard::Fits(const Shape& s) const {
 }
 
 BitBoard::Bits BitBoard::SquareMask(int row, int column) const {
-    if (!InBoard(row, column) || row + 3 > size_ || column + 3 > size_) return 0;
-    Bits m = 0;
-    for (int r = row; r < row + 3; ++r)
-        for (int c = column; c < column + 3; ++c) m |= Bit(Index(r, c));
-    return m;
+    if (!InBoard(row, column) || row + 3 > size_) return 0;
+    if (column + 3 > size_) return 0;
+    return square_ << Index(row, column);
 }

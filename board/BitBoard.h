@@ -85,6 +85,7 @@ private:
     Bits all_ = 0;
     Bits rows_[kMaxSize] = {};
     Bits columns_[kMaxSize] = {};
+    Bits square_ = 0;  // the 3 by 3 block at the top-left corner
     // corners_[h][w]: the corner cells from which an h by w box stays on the board.
     Bits corners_[kMaxSize + 1][kMaxSize + 1] = {};
 };

@@ -1,5 +1,7 @@
 #include "board/BlockContainer.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -230,7 +232,12 @@ bool BlockContainer::MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor) {
         firstBlock->SetMatchingMapBlock(underAnchor && !underAnchor->IsFilled() ? underAnchor : nullptr);
         if (firstBlock->matchingMapBlock()) isMatch = mainMap.CheckContainerCanMatchedAll(*this, &covered);
     }
-    HideShadowImage();
+    // The shadow leaves the cells it no longer covers; the ones it keeps are drawn again below.
+    for (BlockMap* cell : matchingMapBlocks)
+        if (cell->blockState == BlockState::halfFilled &&
+            (!isMatch || std::find(covered.begin(), covered.end(), cell) == covered.end()))
+            cell->HideMatchingImage();
+    matchingMapBlocks.clear();
     if (!isMatch) return false;
     matchingMapBlocks = std::move(covered);
     for (size_t i = 0; i < matchingMapBlocks.size() && i < blocks.size(); ++i)

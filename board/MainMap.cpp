@@ -160,7 +160,6 @@ void MainMap::AppendHalves(int index, bool byColumn, CompletedLines& out) const 
 }
 
 MainMap::CompletedLines MainMap::CheckFullFilled(const CellList& shadow) {
-    StopHighLight();
     CompletedLines lines;
     int rows[16], cols[16];
     int nRows = 0, nCols = 0;
@@ -175,6 +174,17 @@ MainMap::CompletedLines MainMap::CheckFullFilled(const CellList& shadow) {
     for (int k = 0; k < nCols; ++k)
         if (bits_->Complete(bits_->ColumnMask(cols[k]))) AppendHalves(cols[k], true, lines);
     if (hasSudoku) lines.squares = AppendFullSquares(lines.lists);
+    // Only the cells that change go dark or light up: a drag step over the same lines
+    // leaves their light alone.
+    BitBoard::Bits lightNow = 0;
+    for (const CellList& list : lines.lists)
+        for (const BlockMap* c : list)
+            if (c->blockState == BlockState::filled)
+                lightNow |= BitBoard::Bit(bits_->Index(c->location.rowIndex, c->location.cloumnIndex));
+    for (const CellList& list : lit_)
+        for (BlockMap* c : list)
+            if (!BitBoard::Test(lightNow, bits_->Index(c->location.rowIndex, c->location.cloumnIndex)))
+                c->StopHighLight();
     lit_ = lines.lists;
     ShowHighLight();
     return lines;

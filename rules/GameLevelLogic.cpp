@@ -300,9 +300,14 @@ void GameLevelLogic::MatchLogic() {
 void GameLevelLogic::ContainerLightControl(bool detect) {
     BlockContainer* piece = movingContainer.Get();
     if (!piece) return;
-    for (Block* b : piece->blocks) b->StopHighLight();
-    if (detect && IsContainerCanClear())
-        for (Block* b : containerHighLightList) b->ShowHighLight();
+    const bool any = detect && IsContainerCanClear();
+    // Each square ends lit or dark; one that stays as it was is not switched off and on.
+    for (Block* b : piece->blocks) {
+        const bool lit = any && std::find(containerHighLightList.begin(), containerHighLightList.end(), b) !=
+                                    containerHighLightList.end();
+        if (lit) b->ShowHighLight();
+        else b->StopHighLight();
+    }
 }
 
 bool GameLevelLogic::IsContainerCanClear() {

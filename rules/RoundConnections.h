@@ -1,4 +1,5 @@
 #pragma once
+#include "services/DateTime.h"
 // Everything a round controller is connected to, handed over when it is made: the board it
 // plays on (its tray slots and hold slot come with it), the screen and the screen's widgets
 // the mode writes to. Any widget may be null (tests, tools); the controller checks.
@@ -27,6 +28,11 @@ struct RoundConnections {
     engine::Image* rewardIcon = nullptr;        // the next phase gift
     engine::Text* rewardCount = nullptr;
     engine::GameObject* effectParent = nullptr;  // where screen-wide effects (the new best) go
+    engine::GameObject* collectTarget = nullptr;  // where collected items fly ("ImgCherry")
+
+    // --- a daily challenge: the calendar day and its level number (zero date: today's)
+    DateTime day;
+    int levelIndex = 0;
 
     // --- jigsaw play
     engine::Image* pictureMask = nullptr;

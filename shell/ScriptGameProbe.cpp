@@ -1,5 +1,7 @@
 #include "shell/ScriptGameProbe.h"
 
+#include "levels/GameChallenge.h"
+
 #include "jigsaw/GameJigsaw.h"
 #include "jigsaw/PieceContainer.h"
 #include "jigsaw/UIJigsaw.h"
@@ -235,6 +237,14 @@ nlohmann::ordered_json ScriptGameProbe::State() {
         r["paused"] = round->GetPuase();
         r["rotation"] = round->enableRotation;
         r["moving"] = round->movingContainer.Get() != nullptr;
+        r["target"] = round->targetCount();
+        r["progress"] = round->progressCount();
+        // A daily challenge: the level and day it plays, and whether it has been won.
+        if (const auto* challenge = dynamic_cast<const GameChallenge*>(round)) {
+            r["level"] = challenge->levelIndex();
+            r["date"] = challenge->date.ToDateString();
+            r["won"] = challenge->IsWin();
+        }
         j["round"] = std::move(r);
     } else {
         j["round"] = nullptr;

@@ -37,6 +37,9 @@
 #include "ui/UITipHelp.h"
 #include "ui/UISpritePool.h"
 #include "ui/UITrophyDisplay.h"
+#include "levels/UIDailyChallenge.h"
+#include "ui/UITipDailyInformation.h"
+#include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
 
 // Dialogs whose classes come with the screens as they are finished.
@@ -183,11 +186,13 @@ void UIControl::Awake() {
     });
 
     GameSudokuScreens::Set(this);
+    ChallengeScreens::Set(this);
     UIControlStandIn::Set(this);
 }
 
 void UIControl::OnDestroy() {
     if (&GameSudokuScreens::Get() == static_cast<GameSudokuScreens*>(this)) GameSudokuScreens::Set(nullptr);
+    if (&ChallengeScreens::Get() == static_cast<ChallengeScreens*>(this)) ChallengeScreens::Set(nullptr);
     if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
     Services().ads->SetCheckShowBannerCallback(nullptr);
     Singleton<UIControl>::OnDestroy();
@@ -258,6 +263,7 @@ void UIControl::Start() {
     if (UIGame* game = uiGame.Get()) game->Close(false);
     if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
     if (UIJigsaw* browser = uiJigsaw.Get()) browser->Close(false);
+    if (UIDailyChallenge* daily = uiDailyChallenge.Get()) daily->Close(false);
 }
 
 // ------------------------------------------------------------------ banner and views
@@ -279,6 +285,7 @@ void UIControl::SetUITipHelp(UITipHelp* help) { uiTipHelp = help; }
 ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
 ZeltoView* UIControl::GetUITrophyDisplay() { return uiTrophyDisplay.Get(); }
+ZeltoView* UIControl::GetUIDailyChallenge() { return uiDailyChallenge.Get(); }
 void UIControl::ShowUIJigsawAndCheck(bool move) {
     if (UIJigsaw* browser = uiJigsaw.Get()) browser->ShowAndCheck(move);
     else NotInBuild("the jigsaw browser");
@@ -312,7 +319,10 @@ void UIControl::ShowUITipHelp() {
 }
 
 void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {
-    NotInBuild("the daily information (\"UIDailyInformation\")", "UIDailyInformation");
+    UITipDailyInformation* d = OpenOnce(uiTipDailyInformation, FloatParent(), UITipDailyInformation::kResource);
+    if (!d) return;
+    d->SetLevelIndex(date, levelIndex);
+    d->Show(true);
 }
 
 void UIControl::ShowUIWin(int gettingTrophyId, bool hasNewRecord) {
@@ -352,7 +362,12 @@ void UIControl::ShowUITipWin(int modeId, int collectedCount, int targetCount, bo
 #endif
 }
 
-void UIControl::ShowUITipTarget(int modeId) { NotInBuild("the challenge target tip (\"ItemDailyQuestTip\")", "ItemDailyQuestTip"); }
+void UIControl::ShowUITipTarget(int modeId) {
+    UITipTarget* d = OpenOnce(uiTipTarget, FloatParent(), UITipTarget::kResource);
+    if (!d) return;
+    d->SetData(modeId);
+    d->Show(true);
+}
 
 void UIControl::ShowUITipMessage(const std::string& message) {
     lastMessage = message;

@@ -15,6 +15,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Canvas.h"
 #include "progress/DataReward.h"
+#include "levels/ChallengeScreens.h"
 #include "rules/GameSudokuScreens.h"
 #include "services/DateTime.h"
 #include "shell/GameNotification.h"
@@ -51,6 +52,7 @@ class UIJigsawLockTip;
 
 class UIControl : public engine::FieldsT<UIControl, Singleton<UIControl>>,
                   public GameSudokuScreens,
+                  public ChallengeScreens,
                   public UIControlStandIn,
                   public engine::ApplicationListener {
 public:
@@ -103,6 +105,7 @@ public:
         v("uiHome", s.uiHome...);
         v("uiGame", s.uiGame...);
         v("uiTrophyDisplay", s.uiTrophyDisplay...);
+        v("uiDailyChallenge", s.uiDailyChallenge...);
         v("uiJigsaw", s.uiJigsaw...);
     }
 
@@ -114,7 +117,7 @@ public:
     // The views, as the screens reach them.
     ZeltoView* GetUIHome() override;
     UIGameStandIn* GetUIGame() override;
-    ZeltoView* GetUIDailyChallenge() override { return nullptr; }
+    ZeltoView* GetUIDailyChallenge() override;
     ZeltoView* GetUITrophyDisplay() override;
     void ShowUIJigsawAndCheck(bool move = true) override;
     void JigsawGoToPlayClassicGame() override;
@@ -126,12 +129,12 @@ public:
     // --- dialogs (a second request while one of the kind is open is ignored)
     void ShowUITipHelp() override;
     void SetCanShowBanner(bool can) override { canShowBanner = can; }
-    void ShowUITipDailyInformation(const DateTime& date, int levelIndex);
+    void ShowUITipDailyInformation(const DateTime& date, int levelIndex) override;
     void ShowUIWin(int gettingTrophyId, bool hasNewRecord) override;
     void ShowUITipOption() override;
     void ShowUITipPause() override;
     void ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
-                      std::function<void()> callback);
+                      std::function<void()> callback) override;
     void ShowUITipTarget(int modeId);
     // The newest message always shows: an open message tip is closed first.
     void ShowUITipMessage(const std::string& message) override;

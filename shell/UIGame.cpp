@@ -84,9 +84,18 @@ void UIGame::StartNewGame(GameMode gameMode) {
     }
     Show(true);
     ActiveContent(*entry);
-    if (entry->targetTip)
-        if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
     StartGame(*entry, false);
+    // The target tip pauses the round, so the round must exist before it opens.
+    if (entry->targetTip && levelLogic)
+        if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
+}
+
+void UIGame::StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex) {
+    challengeDay_ = date.Date();
+    challengeLevel_ = levelIndex;
+    StartNewGame(gameMode);
+    challengeDay_ = DateTime();
+    challengeLevel_ = 0;
 }
 
 void UIGame::ContinueGame() {
@@ -113,6 +122,9 @@ RoundConnections UIGame::Connections() {
     c.rewardIcon = imgRewardIcon.Get();
     c.rewardCount = textRewardCount.Get();
     c.effectParent = gameObject();
+    c.collectTarget = TransformHelper::FindChild(gameObject(), "ImgCherry");
+    c.day = challengeDay_;
+    c.levelIndex = challengeLevel_;
     c.pictureMask = imgMask.Get();
     c.placedPieces = tfPiecesContainer.Get();
     c.pieceShelf = mScrollRect.Get();
@@ -350,7 +362,11 @@ engine::Routine UIGame::CountUp(int start, int target) {
 
 void UIGame::WriteProgress(int value) {
     displayedScore_ = value;
-    if (engine::Text* t = textProgrss.Get()) t->text = std::to_string(value);
+    engine::Text* t = textProgrss.Get();
+    if (!t) return;
+    // The round writes its own figure (a challenge shows it against its target).
+    if (levelLogic) levelLogic->UpdateProgressText(t, value);
+    else t->text = std::to_string(value);
 }
 
 // ------------------------------------------------------------------ buttons and keys

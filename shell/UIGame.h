@@ -1,4 +1,5 @@
 #pragma once
+#include "services/DateTime.h"
 // The screen every mode is played on: picks the board area and labels of the mode, owns the
 // round controller, forwards the play area's pointer events to it, runs its per-frame step,
 // counts the shown score up to the true score, checks the classic gifts and new best, starts
@@ -115,6 +116,8 @@ public:
     void StartNewGame(GameMode gameMode) override;
     // The saved classic game.
     void ContinueGame() override;
+    // A daily challenge of the given day and level number (the round keeps both).
+    void StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex) override;
     void QuitGame(bool reset) override;
     void Revive() override;
     // Does nothing without a round.
@@ -173,6 +176,9 @@ private:
     engine::RoutineId countUp_ = 0;
     int countTarget_ = -1;
     int displayedScore_ = 0;
+    // The day and level of the daily challenge being started (zero date: none).
+    DateTime challengeDay_;
+    int challengeLevel_ = 0;
     // The dialog whose opening paused the round: the pause ends when it is gone.
     engine::Ref<engine::GameObject> pauseDialog_;
     bool pausedByDialog_ = false;

@@ -19,6 +19,10 @@
 #include "ui/UITipWin.h"
 #include "ui/UITrophyDisplay.h"
 #include "ui/UITrophyItem.h"
+#include "levels/UIDailyChallenge.h"
+#include "levels/UIDayItem.h"
+#include "ui/UITipDailyInformation.h"
+#include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
 
 void RegisterScreenComponents() {
@@ -42,4 +46,8 @@ void RegisterScreenComponents() {
     r.Register<ZeltoAgeGate>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
+    r.Register<UIDayItem>();
+    r.Register<UIDailyChallenge>();
+    r.Register<UITipDailyInformation>();
+    r.Register<UITipTarget>();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "services/DateTime.h"
 // What the screens and dialogs ask of the scene's entry object (UIControl): the views of the
 // scene, the dialog openers and the rewarded video. The entry object plugs itself in when it
 // starts (Set); until then every opener is logged and nothing opens, so a screen never waits
@@ -22,6 +23,8 @@ public:
     virtual void ShowUITipHelp() { Missing("ShowUITipHelp"); }
     // The guide closed: the banner may show again.
     virtual void SetCanShowBanner(bool can) {}
+    // One calendar day's challenges (the daily screen's selected day).
+    virtual void ShowUITipDailyInformation(const DateTime& date, int levelIndex) { Missing("ShowUITipDailyInformation"); }
     virtual void ShowUITipOption() { Missing("ShowUITipOption"); }
     virtual void ShowUITipPause() { Missing("ShowUITipPause"); }
     virtual void ShowUITipScoreRecord() { Missing("ShowUITipScoreRecord"); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "services/DateTime.h"
 // What the screens and dialogs ask of the game screen (UIGame): start, continue, quit and
 // revive a round, pause it, and read its mode, state and score. The game screen plugs itself
 // in when it is built (Set); until then GetUIGame() of the screen control gives none and the
@@ -23,6 +24,8 @@ public:
     virtual GameLevelLogic* GetLevelLogic() = 0;
 
     virtual void StartNewGame(GameMode gameMode) = 0;
+    // A daily challenge of that day and level number.
+    virtual void StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex) { StartNewGame(gameMode); }
     virtual void ContinueGame() = 0;
     virtual void QuitGame(bool reset) = 0;
     virtual void Revive() = 0;

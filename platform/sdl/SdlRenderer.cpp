@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/LabelLayout.h"
 #include "platform/engine/Log.h"
 #include "platform/sdl/SdlFonts.h"
 
@@ -111,21 +112,6 @@ std::vector<uint32_t> Resample(const void* pixels, int pitch, int sx, int sy, in
         }
     }
     return result;
-}
-
-int AlignOf(TextAnchor a) {
-    switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return 0;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return 2;
-        default: return 1;
-    }
-}
-int VAlignOf(TextAnchor a) {
-    switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: return 2;
-        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 0;
-        default: return 1;
-    }
 }
 
 }  // namespace
@@ -374,34 +360,18 @@ void SdlRenderer::DrawSprite(const DrawCommand& cmd) {
 
 void SdlRenderer::DrawText(const DrawCommand& cmd) {
     if (cmd.text.empty() || cmd.fontSize <= 0 || cmd.color.a <= 0) return;
-    // The label's own frame: origin at its bottom-left corner, axes along its edges, so a
-    // rotated label keeps its text upright relative to itself.
-    Vec2 o = cmd.corners[0];
-    Vec2 ex = cmd.corners[3] - cmd.corners[0], ey = cmd.corners[1] - cmd.corners[0];
-    float w = ex.Length(), h = ey.Length();
-    if (w < kEps || h < kEps) return;
-    Vec2 ux = ex / w, uy = ey / h;
-
-    int align = AlignOf(cmd.alignment);
+    LabelFrame frame;
+    if (!LabelFrameOf(cmd, frame)) return;
+    const int align = HorizontalAlign(cmd.alignment);
     bool multiline = cmd.text.find('\n') != std::string::npos;
     int wrapWidth = -1;
     if (multiline) wrapWidth = 0;  // wrap at line breaks only
-    if (cmd.wrap && fonts_ && fonts_->Measure(cmd.text, cmd.fontSize, cmd.bold).x > w + 0.5f)
-        wrapWidth = std::max(1, static_cast<int>(w));
+    if (cmd.wrap && fonts_ && fonts_->Measure(cmd.text, cmd.fontSize, cmd.bold).x > frame.width + 0.5f)
+        wrapWidth = std::max(1, static_cast<int>(frame.width));
     const TextEntry* t = TextFor(cmd, wrapWidth, align);
     if (!t) return;
-
-    float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
-    float x0 = align == 0 ? 0 : align == 2 ? w - tw : (w - tw) * 0.5f;
-    int va = VAlignOf(cmd.alignment);
-    float y0 = va == 0 ? 0 : va == 2 ? h - th : (h - th) * 0.5f;
-    // Whole pixels keep unrotated text crisp.
-    if (Near(uy.x, 0) && Near(ux.y, 0)) {
-        x0 = std::round(o.x + x0) - o.x;
-        y0 = std::round(o.y + y0) - o.y;
-    }
-    auto at = [&](float x, float y) { return o + ux * x + uy * y; };
-    Vec2 quad[4] = {at(x0, y0), at(x0, y0 + th), at(x0 + tw, y0 + th), at(x0 + tw, y0)};
+    Vec2 quad[4];
+    PlaceLabel(frame, cmd.alignment, static_cast<float>(t->w), static_cast<float>(t->h), quad);
     static const Vec2 kUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     DrawQuad(quad, kUv, t->texture, cmd.color);
 }

@@ -226,3 +226,18 @@ TEST_F(JigsawBrowserTest, ASwipeFlipsOnePageAndStopsAtTheEnds) {
     swipe(-20);  // a short slow drag settles back
     EXPECT_EQ(b->currentPage, 0);
 }
+
+TEST_F(JigsawBrowserTest, TheLockTipOffersTheClassicGame) {
+    Boot();
+    Open();
+    UIControlStandIn::Get().ShowUIJigSawLockTip();
+    Seconds(0.4f);
+    UIJigsawLockTip* tip = Control()->uiJigsawLockTip.Get();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->textMesg->text, "Need to get 0 points in the classic game to unlock this level");
+    tip->btnPlayClassicGame->onClick.Invoke();
+    Seconds(1.0f);
+    EXPECT_FALSE(Browser()->IsShow());
+    ASSERT_NE(Round(), nullptr);
+    EXPECT_EQ(Round()->gameMode, GameMode::Classic);
+}

@@ -286,3 +286,24 @@ TEST_F(JigsawPlayTest, LeavingUnsolvedReportsAFailAndRestartKeepsTheLevel) {
     for (int id : Ids()) EXPECT_TRUE(InShelf(id)) << id;
     EXPECT_EQ(Jigsaw()->gameState, GameState::start);
 }
+
+TEST_F(JigsawPlayTest, TheShelfScrollsOnlyWhileNoPieceIsHeld) {
+    Boot();
+    Start(1);
+    engine::ScrollRect* shelf = Game()->mScrollRect.Get();
+    ASSERT_NE(shelf, nullptr);
+    EXPECT_TRUE(shelf->enabled());
+    std::string why;
+    auto press = ScriptGameProbe::JigsawPressPoint("shelf:0", why);
+    ASSERT_TRUE(press) << why;
+    engine::Input::QueuePointer({engine::PointerPhase::Down, 0, *press});
+    Frames(1);
+    EXPECT_TRUE(Jigsaw()->isPress);
+    EXPECT_FALSE(shelf->enabled());
+    engine::Input::QueuePointer({engine::PointerPhase::Up, 0, *press});
+    Frames(1);
+    EXPECT_FALSE(Jigsaw()->isPress);
+    EXPECT_TRUE(shelf->enabled());
+    // Released over the shelf: back in its slot, nothing placed.
+    for (int id : Ids()) EXPECT_TRUE(InShelf(id)) << id;
+}

@@ -1,0 +1,125 @@
+// The daily challenge through the real screens: home, the calendar, today's card, a mode,
+// the shipped level played to a win with the solver's moves (`place`), the result, and back on
+// the calendar with the day's mark stored.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "board/BoardComponents.h"
+#include "levels/LevelConfigOperator.h"
+#include "levels/LevelSolver.h"
+#include "platform/engine/App.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class DailyChallengeScript : public ::testing::Test {
+protected:
+    fs::path dir;
+    int runs = 0;
+
+    void SetUp() override {
+        std::string tmpl = (fs::path(::testing::TempDir()) / "daily-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Play(const fs::path& data, const std::string& script) {
+        const std::string n = std::to_string(++runs);
+        const fs::path file = dir / ("script" + n + ".txt"), log = dir / ("log" + n + ".txt");
+        std::ofstream(file) << script;
+        const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR
+                                "/ninefold' --headless --seed 5 --data-dir '" + data.string() + "' --script '" +
+                                file.string() + "' > '" + log.string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    Json State(const std::string& name) {
+        std::ifstream in(dir / "out" / (name + ".json"));
+        Json j = Json::parse(in, nullptr, false);
+        EXPECT_FALSE(j.is_discarded()) << name;
+        return j;
+    }
+    static std::string Tap(const std::string& name) { return "press @" + name + "\nrelease @" + name + "\n"; }
+};
+
+TEST_F(DailyChallengeScript, TodaysCollectAndClearChallengesAreWonAndMarked) {
+    struct Case {
+        const char* mode;
+        const char* button;
+        const char* prefix;
+        LevelSet set;
+        int modeId;
+    };
+    const Case cases[] = {
+        {"CollectChallenge", "BtnPlayCollect", "Config/CollectChallengeLevels/CollectLevel", LevelSet::collect, 2},
+        {"ClearChallenge", "BtnPlayClear", "Config/ClearChallengeLevels/ClearLevel", LevelSet::clear, 3},
+    };
+    const fs::path data = dir / "data";
+    const std::string toRound = "wait 1\n" + Tap("BtnDaily") + "wait 1\nstate out/calendar.json\n" + Tap("BtnStart") +
+                                "wait 1\nstate out/card.json\n";
+    int won = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string start = toRound + Tap(c.button) + "wait 0.5\nstate out/tip.json\nwait 2.5\nstate out/start.json\n";
+        Play(data, start + "quit\n");
+        const Json calendar = State("calendar");
+        EXPECT_NE(calendar["views"].dump().find("UIDailyChallenge"), std::string::npos) << calendar.dump();
+        EXPECT_NE(State("card")["dialogs"].dump().find("UITipDailyInformation"), std::string::npos);
+        const Json tip = State("tip");
+        EXPECT_NE(tip["dialogs"].dump().find("UITipTarget"), std::string::npos) << tip.dump();
+        EXPECT_TRUE(tip["round"]["paused"].get<bool>()) << "the target tip holds the round";
+        const Json s = State("start");
+        ASSERT_TRUE(s["round"].is_object()) << s.dump();
+        EXPECT_EQ(s["round"]["mode"], c.mode);
+        EXPECT_FALSE(s["round"]["paused"].get<bool>()) << "the tip has closed and the round goes on";
+        const int level = s["round"]["level"].get<int>();
+        ASSERT_GE(level, 1);
+        ASSERT_LE(level, 400);
+
+        // The level the round plays, solved with the game's own rules.
+        engine::App app;
+        RegisterBoardComponents();
+        LevelConfigOperator op;
+        const DataLevelInfo info = op.LoadLevelText(c.prefix, level);
+        LevelSolver solver;
+        const SolveResult r = solver.Solve(info, c.set);
+        ASSERT_TRUE(r.winnable);
+        EXPECT_EQ(s["round"]["target"].get<int>(), r.target);
+        EXPECT_EQ(s["round"]["progress"].get<int>(), 0);
+
+        std::string moves;
+        for (const SolverMove& m : r.sequence)
+            moves += "place " + std::to_string(m.piece) + " " + std::to_string(m.row) + " " + std::to_string(m.column) +
+                     "\nwait 0.2\n";
+        const std::string output =
+            Play(data, start + moves + "wait 1.5\nstate out/won.json\n" + Tap("BtnHome") + "wait 1\nstate out/back.json\nquit\n");
+        const Json w = State("won");
+        EXPECT_TRUE(w["round"]["won"].get<bool>()) << w.dump() << output.substr(0, 2000);
+        EXPECT_GE(w["round"]["progress"].get<int>(), w["round"]["target"].get<int>());
+        EXPECT_NE(w["dialogs"].dump().find("UITipWin"), std::string::npos) << w.dump();
+        const Json b = State("back");
+        EXPECT_NE(b["views"].dump().find("UIDailyChallenge"), std::string::npos) << b.dump();
+        ++won;
+
+        // Stored for today's full date.
+        std::ifstream in(data / "prefs.json");
+        const Json prefs = Json::parse(in, nullptr, false);
+        ASSERT_TRUE(prefs.contains("DailyLevelsRecord")) << prefs.dump().substr(0, 500);
+        const std::string record = prefs["DailyLevelsRecord"].dump();
+        EXPECT_NE(record.find("\\\"modeId\\\":" + std::to_string(c.modeId)), std::string::npos) << record;
+    }
+    EXPECT_EQ(won, 2);
+}
