@@ -309,7 +309,8 @@ TEST_F(ScriptedGameTest, EveryPhoneAspectShowsTheWholeBoardTrayAndHoldBox) {
     for (const char* size : sizes) {
         SCOPED_TRACE(size);
         const std::string tag = std::string("aspect-") + size;
-        std::string script = "wait 0.5\npress @BtnPlay\nrelease\nwait 1\nstate out/" + tag + ".json\ndump out/" + tag +
+        // The first start's guide is skipped with its close button.
+        std::string script = "wait 0.5\npress @BtnClose\nrelease\nwait 0.5\npress @BtnPlay\nrelease\nwait 1\nstate out/" + tag + ".json\ndump out/" + tag +
                              "-tree.json\n";
         GameRun run = Play(dir / tag, script, std::string("--size ") + size);
         ASSERT_EQ(run.rc, 0) << run.output;
