@@ -172,6 +172,8 @@ engine::Routine GameSudoku::DoInGameOver() {
     SaveData();
     const int trophy = RewardManager::Instance().BreakRecordWinNewTrophy();
     const bool newRecord = hasNewRecord;
+    // The result screen shows a game that a kill can no longer lose.
+    co_await PlayerManager::RecordsOnDisk();
     if (Services().rating->IsShowRate()) {
         GameSudokuScreens::Get().ShowUITipRate([trophy, newRecord](int stars) {
             Services().rating->Rate(stars, "");
