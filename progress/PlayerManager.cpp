@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/PrefsStore.h"
+#include "platform/engine/Time.h"
 #include "progress/DataConfig.h"
 #include "progress/DataSaveHelper.h"
 #include "services/Counter.h"
@@ -40,6 +42,22 @@ bool PlayerManager::CanSave(const char* key) const {
 }
 
 // ---------------------------------------------------------------- start-up
+
+engine::Routine PlayerManager::RecordsOnDisk() {
+    const std::uint64_t saved = engine::PrefsStore::WriteTicket();
+    if (engine::PrefsStore::IsWritten(saved)) co_return;
+    if (!engine::Time::realTimeLoop()) {
+        engine::PrefsStore::WaitForWrites();
+        co_return;
+    }
+    const double giveUp = engine::Time::realtimeSinceStartup() + kRecordsOnDiskWait;
+    co_await engine::WaitUntil([saved, giveUp] {
+        return engine::PrefsStore::IsWritten(saved) || engine::Time::realtimeSinceStartup() > giveUp;
+    });
+    if (!engine::PrefsStore::IsWritten(saved))
+        engine::Log::Warning("PlayerManager: the records are still being written after " +
+                             std::to_string(static_cast<int>(kRecordsOnDiskWait)) + " s; going on");
+}
 
 void PlayerManager::Init() {
     const DateTime today = Today();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "levels/DataMapInfo.h"
+#include "platform/engine/Routine.h"
 #include "progress/DataChallengeMonthlyRecord.h"
 #include "progress/DataDailyTaskInfo.h"
 #include "progress/DataGuidenceInfo.h"
@@ -50,6 +51,12 @@ public:
 
     // --- start-up
     void Init();
+    // Completes once every record saved so far is on disk (or its write has failed, which is
+    // logged). In a window it waits for the background writer's acknowledgement over frames,
+    // giving up after kRecordsOnDiskWait seconds; a fixed-step run waits within the frame, so
+    // the same input still gives the same frames.
+    static engine::Routine RecordsOnDisk();
+    static constexpr double kRecordsOnDiskWait = 5.0;
     bool IsLoaded() const { return loaded_; }
     // All eleven records.
     void Save();

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -382,7 +383,9 @@ public:
                     return false;
                 }
             }
-            pending_.insert_or_assign(file, std::move(data));
+            // A newer text of the same file replaces the waiting one and takes its place in
+            // every ticket: once it is written, so is everything it replaced.
+            pending_.insert_or_assign(file, Entry{std::move(data), ++posted_});
         }
         wake_.notify_all();
         return true;
@@ -391,6 +394,18 @@ public:
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
     }
+    std::uint64_t Ticket() {
+        std::lock_guard lock(mutex_);
+        return posted_;
+    }
+    // True when no text numbered `ticket` or lower is waiting or being written.
+    bool Written(std::uint64_t ticket) {
+        std::lock_guard lock(mutex_);
+        if (busy_ && busySeq_ <= ticket) return false;
+        for (const auto& [file, entry] : pending_)
+            if (entry.seq <= ticket) return false;
+        return true;
+    }
 
 private:
     void Run() {
@@ -398,10 +413,14 @@ private:
         for (;;) {
             wake_.wait(lock, [this] { return stop_ || !pending_.empty(); });
             if (pending_.empty()) return;  // stopping with nothing left
-            auto node = pending_.extract(pending_.begin());
+            // The oldest text first, so tickets are acknowledged in the order they were taken.
+            auto oldest = std::min_element(pending_.begin(), pending_.end(),
+                                           [](const auto& a, const auto& b) { return a.second.seq < b.second.seq; });
+            auto node = pending_.extract(oldest);
             busy_ = true;
+            busySeq_ = node.mapped().seq;
             lock.unlock();
-            WriteStoreFile(node.key(), node.mapped());
+            WriteStoreFile(node.key(), node.mapped().text);
             lock.lock();
             busy_ = false;
             if (pending_.empty()) idle_.notify_all();
@@ -410,7 +429,12 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::map<fs::path, std::string> pending_;
+    struct Entry {
+        std::string text;
+        std::uint64_t seq = 0;
+    };
+    std::map<fs::path, Entry> pending_;
+    std::uint64_t posted_ = 0, busySeq_ = 0;
     bool busy_ = false, stop_ = false, noThreads_ = false;
     std::thread thread_;
 };
@@ -440,6 +464,10 @@ void PrefsStore::FlushSoon() {
 void PrefsStore::WaitForWrites() {
     if (!writerClosed) TheWriter().Wait();
 }
+
+std::uint64_t PrefsStore::WriteTicket() { return writerClosed ? 0 : TheWriter().Ticket(); }
+
+bool PrefsStore::IsWritten(std::uint64_t ticket) { return writerClosed || TheWriter().Written(ticket); }
 
 // ---- process-wide store ----
 

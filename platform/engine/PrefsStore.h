@@ -55,6 +55,11 @@ public:
     void FlushSoon();
     // Returns once every text handed to the background writer is written (or has failed).
     static void WaitForWrites();
+    // The background writer's acknowledgement, for callers that must not block a frame:
+    // WriteTicket() names everything handed over so far, and IsWritten(ticket) turns true once
+    // all of it is written (or has failed, which is logged).
+    static std::uint64_t WriteTicket();
+    static bool IsWritten(std::uint64_t ticket);
 
     const std::filesystem::path& File() const { return file_; }
     // The temporary file that Flush() writes before renaming it over File().

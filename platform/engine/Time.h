@@ -13,6 +13,10 @@ public:
     static uint64_t frameCount() { return frame_; }
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    // True while frames follow the clock (the window); false for fixed-step runs (headless,
+    // tests), where waiting on the clock inside a frame changes no outcome.
+    static bool realTimeLoop() { return realTimeLoop_; }
+    static void SetRealTimeLoop(bool on) { realTimeLoop_ = on; }
 
     // Frame loop only.
     static void BeginFrame(float dt, double realElapsed) {
@@ -34,6 +38,7 @@ private:
     static inline double realtime_ = 0;
     static inline uint64_t frame_ = 0;
     static inline int targetFrameRate_ = 60;
+    static inline bool realTimeLoop_ = false;
 };
 
 }  // namespace engine

@@ -408,6 +408,7 @@ int WindowLoop::Run() {
     if (options_.script) script_ = std::make_unique<ScriptRunner>(*options_.script, app_.scene(), hooks);
     app_.SetDrawHook([this] { Draw(); });
 
+    Time::SetRealTimeLoop(true);
     const double period = 1.0 / std::max(1, Time::targetFrameRate());
     FrameStats intervals, work;
     long rssStart = 0;
@@ -480,6 +481,7 @@ int WindowLoop::Run() {
         else if (now < deadline) std::this_thread::sleep_until(deadline);
     }
     app_.SetDrawHook(nullptr);
+    Time::SetRealTimeLoop(false);
     if (options_.stats) {
         std::printf("window: %d frames (%ld drawn and shown, %ld of them in part), screen %dx%d in a %dx%d drawable\n", done, presented_,
                     partial_, viewport_.w, viewport_.h, drawableW_, drawableH_);

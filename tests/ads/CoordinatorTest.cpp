@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Localization.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/ui/Text.h"
+#include "shell/ShellComponents.h"
 #include "tests/ads/AdsFixture.h"
 
 namespace {
@@ -304,6 +308,65 @@ TEST_F(CoordinatorTest, ConfigurationNeverReadyIsReportedOnceAfterTwentySeconds)
     EXPECT_EQ(Errors(), std::vector<AdSdkError>{AdSdkError::fetch_remoteconfig_error});
     Seconds(30);
     EXPECT_EQ(Errors().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay comes from its template under the canvas; only items named in "ad_break" get it,
+// it stays up for the second before the show and is hidden once the show has been asked for.
+TEST_F(CoordinatorTest, TheOverlayCoversOnlyTheNamedItemsWaitOneSecondAndHides) {
+    struct Case {
+        std::string adBreak;
+        bool overlay;
+    };
+    RegisterShellComponents();
+    ASSERT_TRUE(engine::Localization::Load());
+    engine::Localization::SetLanguage("English");
+    for (const Case& c : {Case{"admob=1", true}, Case{"admob2=1", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.adBreak);
+        TearDown();
+        SetUp();
+        ReadyConfig({{"ad_opts", "full_on=1"}, {"full_opts_extra", "times=1"}, {"ad_break", c.adBreak}});
+        auto a = Item("admob", 5, 0);
+        AdSdk& sdk = SdkWith({a});
+        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
+        engine::GameObject::Create("Screen", canvas);
+        sdk.canvasGo = canvas;
+        int made = 0;
+        sdk.SetAdBreakItemCallback([&] {
+            ++made;
+            return engine::Prefabs::Instantiate("ZeltoAdBreak", canvas);
+        });
+        ASSERT_TRUE(sdk.ShowInterstitial());
+        Frames(2);
+        engine::GameObject* overlay = canvas->Find("ZeltoAdBreak");
+        if (c.overlay) {
+            ASSERT_NE(overlay, nullptr);
+            EXPECT_TRUE(overlay->activeSelf());
+            EXPECT_EQ(canvas->childCount(), 2u);
+            EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), overlay);  // drawn over the screen
+            auto* title = overlay->Find("Panel/Title")->GetComponent<engine::Text>();
+            ASSERT_NE(title, nullptr);
+            EXPECT_FALSE(title->text.empty());
+            EXPECT_NE(title->text, "ADS_TEXT_AD_BREAK");
+            Seconds(0.8f);
+            EXPECT_EQ(a->intiShows, 0);
+            EXPECT_TRUE(overlay->activeSelf());
+        } else {
+            EXPECT_EQ(overlay, nullptr);
+        }
+        Seconds(0.4f);
+        EXPECT_EQ(a->intiShows, 1);
+        if (c.overlay) {
+            EXPECT_FALSE(overlay->activeSelf());
+            EXPECT_EQ(made, 1);
+        } else {
+            EXPECT_EQ(made, 0);
+        }
+        engine::GameObject::Destroy(canvas);
+    }
 }
 
 }  // namespace

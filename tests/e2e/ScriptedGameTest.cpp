@@ -4,6 +4,8 @@
 // the same store that continues the game. A seeded script replays identically, so each step
 // reruns the script so far from a fresh store and plans the next move from its last state.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -293,6 +295,53 @@ TEST_F(ScriptedGameTest, BotPlaysAWholeGameToTheResultScreen) {
     EXPECT_EQ(level["gameState"], 3) << "complete";
     EXPECT_EQ(level["score"], score);
     EXPECT_EQ(Stored(data, "PlayerInfo")["bestScoreEver"], score);
+}
+
+// Phones from 4:3 to 21:9: the board, the tray and the hold box lie inside the screen, and a
+// piece placed through the scaled layout still lands on the cell it is dropped on.
+TEST_F(ScriptedGameTest, EveryPhoneAspectShowsTheWholeBoardTrayAndHoldBox) {
+    const char* sizes[] = {"1080x2400", "1080x2340", "1440x3200", "1080x1920", "1536x2048", "1080x2520", "1200x1600"};
+    for (const char* size : sizes) {
+        SCOPED_TRACE(size);
+        const std::string tag = std::string("aspect-") + size;
+        std::string script = "wait 0.5\npress @BtnPlay\nrelease\nwait 1\nstate out/" + tag + ".json\ndump out/" + tag +
+                             "-tree.json\n";
+        GameRun run = Play(dir / tag, script, std::string("--size ") + size);
+        ASSERT_EQ(run.rc, 0) << run.output;
+        std::ifstream in(dir / "out" / (tag + "-tree.json"));
+        const Json tree = Json::parse(in, nullptr, false);
+        ASSERT_FALSE(tree.is_discarded());
+        const float width = tree["screen"][0], height = tree["screen"][1];
+        int checked = 0;
+        std::function<void(const Json&, const std::string&)> walk = [&](const Json& node, const std::string& path) {
+            if (!node.value("active", true)) return;
+            const std::string here = path + "/" + node.value("name", "");
+            const std::string name = node.value("name", "");
+            const bool part = here.find("/UIGame/Center/") != std::string::npos &&
+                              (name == "Plate" || name.rfind("SlotBg", 0) == 0 || name == "SaveBox" ||
+                               name.rfind("BlockMap-", 0) == 0);
+            if (part && node.contains("rect")) {
+                const Json& r = node["rect"];
+                const float x = r[0], y = r[1], w = r[2], h = r[3];
+                EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= width && y + h <= height)
+                    << here << " at " << r.dump() << " leaves the " << width << " x " << height << " screen";
+                ++checked;
+            }
+            if (node.contains("children"))
+                for (const Json& c : node["children"]) walk(c, here);
+        };
+        for (const Json& root : tree["objects"]) walk(root, "");
+        EXPECT_GE(checked, 81 + 5) << "every cell, the plate, three slots and the hold box";
+
+        const Json state = State(tag);
+        const Plan plan = Choose(state);
+        ASSERT_GE(plan.slot, 0);
+        script += "place " + std::to_string(plan.slot) + " " + std::to_string(plan.row) + " " + std::to_string(plan.column) +
+                  "\nwait 1.5\nstate out/" + tag + "-placed.json\n";
+        run = Play(dir / (tag + "-placed"), script, std::string("--size ") + size);
+        ASSERT_EQ(run.rc, 0) << run.output;
+        EXPECT_EQ(State(tag + "-placed")["board"], Json(plan.after)) << "the piece lands on its cell";
+    }
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ TEST_F(ProcessTest, SignalsStopEveryKindOfRunAfterSaving) {
         {"--headless", "--script", (dir / "long.txt").string()},
         {"--bot", "100000", "--seed", "4"},
         {"--headless", "--demo", "--frames", "100000000"},
+        {"--frames", "100000000"},  // the window (SDL's dummy video driver here)
     };
     int n = 0;
     for (const auto& mode : modes) {
@@ -94,7 +95,7 @@ TEST_F(ProcessTest, SignalsStopEveryKindOfRunAfterSaving) {
             args.insert(args.end(), {"--data-dir", data.string()});
             GameProcess game(args, dir / ("log" + std::to_string(n)));
             ASSERT_TRUE(game.started());
-            const bool demo = mode[1] == "--demo";
+            const bool demo = mode.size() > 1 && mode[1] == "--demo";
             // The demo keeps no store: give it time to start instead.
             if (demo) std::this_thread::sleep_for(1500ms);
             else ASSERT_TRUE(WaitForStore(data, 30s)) << mode[0] << " " << mode[1] << "\n" << game.Output();

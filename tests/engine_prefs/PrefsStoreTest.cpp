@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -390,6 +391,30 @@ TEST_F(PrefsStoreTest, BackgroundFlushesEndWithTheNewestText) {
     PrefsStore::WaitForWrites();
     EXPECT_EQ(PrefsStore(file).GetInt("n"), 49);
     EXPECT_FALSE(fs::exists(store.TempFile()));
+}
+
+// The writer's acknowledgement: a ticket reads as written only once the text it names is in
+// the file, and a later text for another file does not hold back an earlier ticket for ever.
+TEST_F(PrefsStoreTest, ATicketIsWrittenOnlyOnceItsTextIsOnDisk) {
+    const fs::path other = dir / "other" / "prefs.json";
+    PrefsStore store(file), second(other);
+    EXPECT_TRUE(PrefsStore::IsWritten(PrefsStore::WriteTicket())) << "nothing on the way";
+    for (int round = 0; round < 40; ++round) {
+        store.SetString("big", std::string(50000 + round, 'a' + round % 26));
+        store.SetInt("round", round);
+        store.FlushSoon();
+        const std::uint64_t ticket = PrefsStore::WriteTicket();
+        second.SetInt("round", round);
+        second.FlushSoon();  // after the ticket: not part of it
+        while (!PrefsStore::IsWritten(ticket)) std::this_thread::yield();
+        // Read the file itself, not through a store (opening one waits for the writer).
+        const auto doc = nlohmann::json::parse(ReadFile(file), nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << round;
+        EXPECT_GE(doc["round"].get<int>(), round) << "acknowledged before it was on disk";
+    }
+    PrefsStore::WaitForWrites();
+    EXPECT_TRUE(PrefsStore::IsWritten(PrefsStore::WriteTicket()));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(other))["round"], 39);
 }
 
 TEST_F(PrefsStoreTest, AStoreOpenedRightAfterABackgroundFlushReadsIt) {

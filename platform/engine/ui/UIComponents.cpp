@@ -7,6 +7,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/CanvasScaler.h"
 #include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/ScaleToFit.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/GridLayoutGroup.h"
 #include "platform/engine/ui/HorizontalLayoutGroup.h"
@@ -39,6 +40,7 @@ void RegisterUIComponents() {
     r.Register<VerticalLayoutGroup>();
     r.Register<GridLayoutGroup>();
     r.Register<ContentSizeFitter>();
+    r.Register<ScaleToFit>();
     r.Register<LayoutElement>();
     r.Register<BoxCollider2D>();
     r.Register<EventSystem>();

@@ -1,0 +1,37 @@
+#include "platform/engine/ui/ScaleToFit.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/GameObject.h"
+
+namespace engine {
+
+void ScaleToFit::Load(const nlohmann::json& f, PrefabContext&) {
+    auto vec = [&](const char* key, Vec2& out) {
+        if (auto it = f.find(key); it != f.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
+                                   (*it)[1].is_number())
+            out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    };
+    vec("size", size);
+    vec("margin", margin);
+}
+
+float ScaleToFit::ScaleFor(Vec2 parent, Vec2 size, Vec2 margin) {
+    float s = 1.0f;
+    if (size.x > 0) s = std::min(s, (parent.x - 2 * margin.x) / size.x);
+    if (size.y > 0) s = std::min(s, (parent.y - 2 * margin.y) / size.y);
+    return std::max(s, 0.01f);
+}
+
+void ScaleToFit::Apply() {
+    GameObject* parent = gameObject()->parent();
+    if (!parent) return;
+    const Vec2 room = parent->transform().size();
+    if (room.x <= 0 || room.y <= 0) return;
+    const float s = ScaleFor(room, size, margin);
+    Vec3& scale = transform().localScale;
+    if (scale.x != s || scale.y != s) scale = {s, s, 1};
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Scales its object uniformly so that content laid out for `size` (canvas units, centred on the
+// object's pivot) fits inside the parent's rect less `margin` on each side; never above its
+// designed scale of one. A board made for 9:16 then stays whole on a 20:9 phone, whatever
+// the canvas scaler matches.
+#include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+
+class ScaleToFit : public ComponentT<ScaleToFit> {
+public:
+    static constexpr const char* kTypeName = "ScaleToFit";
+    Vec2 size{0, 0};
+    Vec2 margin{0, 0};
+
+    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
+    // The scale for a parent rect of that size: min(1, room / size) per axis, room = parent - 2 * margin.
+    static float ScaleFor(Vec2 parent, Vec2 size, Vec2 margin);
+    void Apply();
+
+protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate() override { Apply(); }
+};
+
+}  // namespace engine
