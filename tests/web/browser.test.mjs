@@ -51,7 +51,9 @@ test('the home screen appears and looks as on the desktop', async () => {
     if (existsSync(native)) {
       const dir = await mkdtemp(join(tmpdir(), 'nf-look-'));
       try {
-        await writeFile(join(dir, 'look.txt'), `wait 1.5\nscreenshot ${join(dir, 'desktop.png')}\nquit\n`);
+        // The desktop's first start shows the guide too: skipped there as here.
+        await writeFile(join(dir, 'look.txt'),
+          `wait 1\npress @BtnClose\nrelease\nwait 1.5\nscreenshot ${join(dir, 'desktop.png')}\nquit\n`);
         execFileSync(native, ['--headless', '--size', '540x960', '--data-dir', join(dir, 'data'),
           '--script', join(dir, 'look.txt')], { stdio: 'ignore', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
         await copyFile(join(dir, 'desktop.png'), join(webDir, 'desktop-look.png'));
