@@ -12,10 +12,7 @@
 #include "ui/UITrophyItem.h"
 #include "ui/UIWin.h"
 
-#if __has_include("ui/ScreenComponents.h")
 #include "ui/ScreenComponents.h"
-#define NF_HAS_SCREEN_COMPONENTS 1
-#endif
 
 void RegisterShellComponents() {
     RegisterUIFrameworkComponents();
@@ -27,9 +24,7 @@ void RegisterShellComponents() {
     r.Register<UIWin>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
-#ifdef NF_HAS_SCREEN_COMPONENTS
     RegisterScreenComponents();
-#endif
     r.Register<UIGame>();
     r.Register<UIControl>();
 }
