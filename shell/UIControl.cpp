@@ -34,6 +34,7 @@
 #include "ui/UIDialog.h"
 #include "ui/UIFloatDialog.h"
 #include "ui/UIHome.h"
+#include "ui/UITipHelp.h"
 #include "ui/UISpritePool.h"
 #include "ui/UITrophyDisplay.h"
 #include "levels/UIDailyChallenge.h"
@@ -249,10 +250,12 @@ bool UIControl::GetCanShowBanner() {
     return canShowBanner;
 }
 
-UITipHelp* UIControl::GetUITipHelp() const { return uiTipHelp.Get(); }
-void UIControl::SetUITipHelp(UITipHelp* help) {
-    if (help) NotInBuild("the guide");
+UITipHelp* UIControl::GetUITipHelp() const {
+    // A guide that is closing (its close buttons) or gone no longer holds the banner back.
+    UITipHelp* help = uiTipHelp.Get();
+    return help && ZeltoView::IsAlive(help) && !help->IsClosing() && help->IsShow() ? help : nullptr;
 }
+void UIControl::SetUITipHelp(UITipHelp* help) { uiTipHelp = help; }
 
 ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
@@ -284,10 +287,10 @@ GameObject* UIControl::FloatParent() const {
 // ------------------------------------------------------------------ dialogs
 
 void UIControl::ShowUITipHelp() {
+    if (UITipHelp* open = uiTipHelp.Get(); open && ZeltoView::IsAlive(open)) return;
     Services().ads->HideBanner();
     canShowBanner = false;
-    // The guide comes with the tutorial; until then the first run goes straight home.
-    NotInBuild("the guide (\"UIGuide\")", "UIGuide");
+    if (UITipHelp* d = OpenOnce(uiTipHelp, FloatParent(), "UIGuide")) d->Show(true);
 }
 
 void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {
