@@ -18,8 +18,7 @@
 #include "rules/GameSudokuScreens.h"
 #include "rules/RoundEffects.h"
 #include "rules/RoundScreen.h"
-#include "ui/AnimationController.h"
-#include "ui/AudioManager.h"
+#include "rules/RoundSounds.h"
 #include "ui/UISpritePool.h"
 #include "services/ServiceHub.h"
 
@@ -291,7 +290,7 @@ bool GameSudoku::PlayGetRewardAnim(engine::Image* imgaeUI, engine::Text* textUI)
     }
     if (textUI) textUI->text = "+" + std::to_string(gift->count);
     if (engine::Animator* a = animator.Get()) a->Play(kGiftState, kGiftLayer);
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayInBoxOpen();
+    RoundSounds::Get().PlayInBoxOpen();
     return true;
 }
 
@@ -316,7 +315,7 @@ bool GameSudoku::IsBreakedRecord() {
 
 void GameSudoku::PlayNewBestAnim(engine::GameObject* parent) {
     PlayerManager::Instance().BrokeNewRecord();
-    if (AnimationController* fx = AnimationController::Instance()) fx->PlayNewBestAnim(parent);
+    RoundEffects::Get().PlayNewBestAnim(parent);
     hasNewRecord = true;
 }
 

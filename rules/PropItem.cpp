@@ -11,14 +11,14 @@
 #include "rules/GameLevelLogic.h"
 #include "rules/GameSudokuScreens.h"
 #include "rules/PropMangager.h"
-#include "ui/AudioManager.h"
+#include "rules/RoundSounds.h"
 
 namespace {
 constexpr int kRotate = static_cast<int>(PropType::rotate);
 constexpr int kRefresh = static_cast<int>(PropType::refresh);
 
 void PlayClick() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayInButtonClick();
+    RoundSounds::Get().PlayInButtonClick();
 }
 }  // namespace
 
@@ -141,7 +141,7 @@ void PropItem::OnBtnRefreshConainerList() {
     }
     // Refused while the previous refresh still slides: then nothing is charged.
     if (!round->ReloadContainerList(nullptr, 2)) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayInRefresh();
+    RoundSounds::Get().PlayInRefresh();
     if (hasProp) pm.UseProp(kRefresh, 1);
     else pm.UsePlayerCoins(propCost);
     if (PropMangager* m = propMangager.Get()) m->UpdateItemsInfo();

@@ -4,6 +4,10 @@
 // start-up; until then (and in tests that do not look) the calls show nothing.
 #include "platform/engine/Math.h"
 
+namespace engine {
+class GameObject;
+}
+
 class RoundEffects {
 public:
     virtual ~RoundEffects() = default;
@@ -11,6 +15,8 @@ public:
     virtual void PlayComBoAnim(int score, int comboCount) {}
     virtual void PlayStrikeAnim(engine::Vec3 position, int score) {}
     virtual void PlayNoSpaceAnim() {}
+    // The new-best banner over `parent`; the banner object, or null.
+    virtual engine::GameObject* PlayNewBestAnim(engine::GameObject* parent) { return nullptr; }
     virtual bool IsAnimsInPlaying() const { return false; }
 
     static RoundEffects& Get() {

@@ -10,6 +10,10 @@ public:
     virtual void PlayInStrike(int clipIndex) {}
     // How many strike clips there are (one per strike length).
     virtual int ComboClipCount() const { return 0; }
+    // A phase gift opens; the tray is refreshed; a prop button is pressed.
+    virtual void PlayInBoxOpen() {}
+    virtual void PlayInRefresh() {}
+    virtual void PlayInButtonClick() {}
 
     static RoundSounds& Get() {
         static RoundSounds silent;

@@ -5,7 +5,6 @@
 #include "platform/engine/PrefsStore.h"
 #include "platform/services/AnalyticsServices.h"
 #include "platform/services/DesktopGamesPlatform.h"
-#include "ads/AdConfig.h"
 #include "services/AgeGateController.h"
 #include "services/AnalyticsManager.h"
 #include "services/BlockAnalytics.h"
@@ -50,10 +49,11 @@ void GameServices::Install() {
     hub.rating.Install(&RateController::Instance());
     hub.notifications.Install(&NotificationManager::Instance());
     hub.gamesService.Install(&PlayGameServicesHelper::Instance());
-    // The child age of the ad configuration once it exists; its default until then.
+    // The child age of the ad configuration ("forchild" of "age_opts"), read through the
+    // configuration's interface (the ads sit above this layer); its default until then.
     AgeGateController::forChildAge = [] {
-        const AdConfig* config = AdConfig::Existing();
-        return config ? config->forChildAge : AgeGateController::kDefaultForChildAge;
+        return RemoteConfig::GetOptAsInt(Services().remoteConfig->GetOpts("age_opts"), "forchild",
+                                         AgeGateController::kDefaultForChildAge);
     };
 }
 

@@ -46,7 +46,7 @@ public:
     void PlayStrikeAnim(engine::Vec3 position, int score) override;
     void PlayNoSpaceAnim() override;
     engine::GameObject* PlayCollectAnim(engine::Vec3 fromPosition, engine::Vec3 toPosition);
-    engine::GameObject* PlayNewBestAnim(engine::GameObject* parent);
+    engine::GameObject* PlayNewBestAnim(engine::GameObject* parent) override;
     // Null for trophyId < 0 (no new rank reached): nothing is shown.
     engine::GameObject* PlayGetTrophyAnim(engine::GameObject* parent, int trophyId);
 

@@ -55,7 +55,7 @@ public:
     void PlayInSwitchUI();
     void PlayInUISlideIn();
     void PlayInUISlideOut();
-    void PlayInButtonClick();
+    void PlayInButtonClick() override;
     void PlayInButtonClose();
     void PlayInPlaceBlock() override;
     void PlayInBackBlock() override;
@@ -68,8 +68,8 @@ public:
     void PlayInDailyChallengeWin();
     void PlayInCollectFlower();
     void PlayInRotation() override;
-    void PlayInRefresh();
-    void PlayInBoxOpen();
+    void PlayInRefresh() override;
+    void PlayInBoxOpen() override;
     void PlayInGetProp();
     void PlayInGetTrophy() {}
     void StopPlayScoreUpdate() {}

@@ -189,3 +189,22 @@ test('the jigsaw browser opens level 1, whose pieces are cut and lie at their ta
     await cleanup();
   }
 });
+
+test('the daily screen opens today\'s card and starts its collect challenge', async () => {
+  const { browser, cleanup } = await launch();
+  try {
+    const { page } = await openGame(browser, server.url);
+    await toHome(page);
+    await tap(page, 'BtnDaily');
+    await until(page, s => s.views.includes('UIDailyChallenge'));
+    await tap(page, 'BtnStart');
+    await until(page, s => s.dialogs.includes('UITipDailyInformation'));
+    await tap(page, 'BtnPlayCollect');
+    const s = await until(page, s => s.round && s.round.mode === 'CollectChallenge' && !s.round.paused, 15000);
+    assert.ok(s.round.target > 0, 'a collect level has items to collect');
+    assert.equal(s.round.progress, 0);
+    assert.ok(s.board.flat().some(v => v > 0), 'the level\'s board is laid out');
+  } finally {
+    await cleanup();
+  }
+});
