@@ -34,6 +34,7 @@
 #include "ui/UIDialog.h"
 #include "ui/UIFloatDialog.h"
 #include "ui/UIHome.h"
+#include "ui/UITipHelp.h"
 #include "ui/UISpritePool.h"
 #include "ui/UITrophyDisplay.h"
 #include "levels/UIDailyChallenge.h"
@@ -42,10 +43,6 @@
 #include "ui/UIWin.h"
 
 // Dialogs whose classes come with the screens as they are finished.
-#if __has_include("ui/UITipHelp.h")
-#include "ui/UITipHelp.h"
-#define NF_HAS_TIP_HELP 1
-#endif
 #if __has_include("ui/UITipOption.h")
 #include "ui/UITipOption.h"
 #define NF_HAS_TIP_OPTION 1
@@ -278,14 +275,12 @@ bool UIControl::GetCanShowBanner() {
     return canShowBanner;
 }
 
-UITipHelp* UIControl::GetUITipHelp() const { return uiTipHelp.Get(); }
-void UIControl::SetUITipHelp(UITipHelp* help) {
-#ifdef NF_HAS_TIP_HELP
-    uiTipHelp = help;
-#else
-    if (help) NotInBuild("the guide");
-#endif
+UITipHelp* UIControl::GetUITipHelp() const {
+    // A guide that is closing (its close buttons) or gone no longer holds the banner back.
+    UITipHelp* help = uiTipHelp.Get();
+    return help && ZeltoView::IsAlive(help) && !help->IsClosing() && help->IsShow() ? help : nullptr;
 }
+void UIControl::SetUITipHelp(UITipHelp* help) { uiTipHelp = help; }
 
 ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
@@ -317,10 +312,10 @@ GameObject* UIControl::FloatParent() const {
 // ------------------------------------------------------------------ dialogs
 
 void UIControl::ShowUITipHelp() {
+    if (UITipHelp* open = uiTipHelp.Get(); open && ZeltoView::IsAlive(open)) return;
     Services().ads->HideBanner();
     canShowBanner = false;
-    // The guide comes with the tutorial; until then the first run goes straight home.
-    NotInBuild("the guide (\"UIGuide\")", "UIGuide");
+    if (UITipHelp* d = OpenOnce(uiTipHelp, FloatParent(), "UIGuide")) d->Show(true);
 }
 
 void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {

@@ -132,9 +132,14 @@ TEST(GameNotificationTest, NoNoticeTermGivesAnEmptyTextAndAWarning) {
 
 using FirstScreenTest = ShellFixture;
 
-TEST_F(FirstScreenTest, FreshStoreAsksForTheGuideThenShowsHome) {
+TEST_F(FirstScreenTest, FreshStoreOpensTheGuideOverTheHomeScreen) {
+    keepFirstStartGuide = true;
     Boot();
-    EXPECT_EQ(std::count(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide"), 1);
+    ASSERT_NE(Guide(), nullptr);
+    EXPECT_TRUE(Guide()->IsShow());
+    EXPECT_TRUE(UIControl::missingDialogs.empty());
+    // Floating dialogs are drawn after the screens: the guide is over the home screen.
+    EXPECT_EQ(Guide()->gameObject()->parent(), Control()->floatCanvas->gameObject());
     ASSERT_NE(Home(), nullptr);
     EXPECT_TRUE(Home()->IsShow());
     EXPECT_FALSE(Game()->IsShow());
@@ -145,8 +150,7 @@ TEST_F(FirstScreenTest, LaterStartShowsOnlyHome) {
     Boot();
     StartClassic();  // one game played: no longer the first play
     Restart();
-    EXPECT_TRUE(std::find(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide") ==
-                UIControl::missingDialogs.end());
+    EXPECT_EQ(Guide(), nullptr);
     EXPECT_TRUE(Home()->IsShow());
     EXPECT_FALSE(Game()->IsShow());
 }
@@ -195,11 +199,16 @@ TEST_F(FirstScreenTest, NineBySixteenMatchesHeight) {
 using BannerTest = ShellFixture;
 
 TEST_F(BannerTest, FollowsTheHomeScreenNotWrites) {
+    keepFirstStartGuide = true;
     Boot();
     ASSERT_NE(AdSdk::Existing(), nullptr);
     auto& ads = *AdSdk::Existing();
     ASSERT_TRUE(ads.checkShowBannerCallback);
     EXPECT_FALSE(ads.checkShowBannerCallback());
+    ASSERT_NE(Guide(), nullptr);  // the first start's guide
+    Guide()->CloseGuide();
+    Frames(1);
+    EXPECT_FALSE(ads.checkShowBannerCallback()) << "the home screen is still shown";
     // A stray write does not let a banner over the home screen.
     Control()->canShowBanner = true;
     EXPECT_FALSE(Control()->GetCanShowBanner());
