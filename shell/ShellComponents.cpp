@@ -1,6 +1,8 @@
 #include "jigsaw/JigsawComponents.h"
 #include "shell/ShellComponents.h"
 
+#include "ads/ZeltoQuitWindow.h"
+
 #include "board/BoardComponents.h"
 #include "platform/engine/Prefab.h"
 #include "rules/PropItem.h"
@@ -21,6 +23,7 @@ void RegisterShellComponents() {
     PropItem::RegisterComponent();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<UIHome>();
+    r.Register<ZeltoQuitWindow>();
     r.Register<UIWin>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
