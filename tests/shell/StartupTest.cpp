@@ -303,7 +303,7 @@ TEST_F(OpenerTest, DialogsOfLaterScreensAskForTheirResource) {
 
 TEST_F(OpenerTest, ResultScreenOpensOnceOverTheGame) {
     Boot();
-    if (!engine::Prefabs::Get("UIAccounts")) GTEST_SKIP() << "no result screen template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UIAccounts"), nullptr) << "the shipped template \"UIAccounts\" does not load";
     StartClassic();
     Control()->ShowUIWin(-1, false);
     Control()->ShowUIWin(-1, false);
@@ -315,7 +315,7 @@ TEST_F(OpenerTest, ResultScreenOpensOnceOverTheGame) {
 
 TEST_F(OpenerTest, TwoOptionRequestsOpenOneDialog) {
     Boot();
-    if (!engine::Prefabs::Get("UIOptions")) GTEST_SKIP() << "no options template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UIOptions"), nullptr) << "the shipped template \"UIOptions\" does not load";
     Control()->ShowUITipOption();
     Control()->ShowUITipOption();
     Frames(2);
@@ -324,7 +324,7 @@ TEST_F(OpenerTest, TwoOptionRequestsOpenOneDialog) {
 
 TEST_F(OpenerTest, SecondMessageReplacesTheFirst) {
     Boot();
-    if (!engine::Prefabs::Get("UITipMessage")) GTEST_SKIP() << "no message template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UITipMessage"), nullptr) << "the shipped template \"UITipMessage\" does not load";
     Control()->ShowUITipMessage("first");
     Frames(1);
     Control()->ShowUITipMessage("second");
@@ -368,7 +368,7 @@ TEST_F(OpenerTest, ARatingPromptThatCannotBeMadeStillEndsTheGame) {
 
 TEST_F(OpenerTest, ASecondRatingRequestWaitsForTheOpenPrompt) {
     Boot();
-    if (!engine::Prefabs::Get("UITipRate")) GTEST_SKIP() << "no rating template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UITipRate"), nullptr) << "the shipped template \"UITipRate\" does not load";
     int calls = 0;
     Control()->ShowUITipRate([&](int) { ++calls; });
     Control()->ShowUITipRate([&](int) { ++calls; });
