@@ -7,11 +7,13 @@
 #include "ads/AdConfig.h"
 #include "ads/SelfAd.h"
 #include "ads/SelfAdWrapper.h"
+#include "ui/UIFloatDialog.h"
 #include "ads/AdSdk.h"
 #include "ads/DefaultConfig.h"
 #include "ads/EngineRemoteConfig.h"
 #include "ads/FirebaseRemoteConfig.h"
 #include "platform/engine/PrefsStore.h"
+#include "platform/services/DesktopAnalyticsServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigService.h"
 #include "ads/ZeltoSdkSettings.h"
@@ -158,9 +160,42 @@ std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProv
 
 void AdLogicManager::Update() {
     // Every HTTP transfer of the ads moves on once a frame, on this thread.
+    platform::PollAnalyticsUploads(platform::Http());
     platform::Http().Poll();
 }
 
 engine::GameObject* AdLogicManager::GetAdBreakItem() {
     return engine::Prefabs::Instantiate("ZeltoAdBreak", canvasGo.Get());
+}
+
+bool AdLogicManager::IsQuitDialogActive() const {
+    const ZeltoQuitWindow* w = uiQuit.Get();
+    return w && ZeltoView::IsAlive(w) && w->gameObject()->activeInHierarchy();
+}
+
+bool AdLogicManager::CanShowQuit() const {
+    engine::GameObject* canvas = canvasGo.Get();
+    if (!canvas) return true;
+    for (size_t i = 0; i < canvas->childCount(); ++i) {
+        engine::GameObject* child = canvas->GetChild(i);
+        if (!child || !child->activeSelf()) continue;
+        const bool floating = child->GetComponent<ZeltoFloatDialog>() || child->GetComponent<UIFloatDialog>();
+        if (floating && !child->GetComponent<ZeltoQuitWindow>()) return false;
+    }
+    return true;
+}
+
+void AdLogicManager::ShowQuit() {
+    if (!CanShowQuit() || !canvasGo) return;
+    if (IsQuitDialogActive()) {
+        uiQuit.Get()->Close(true);
+        return;
+    }
+    ZeltoQuitWindow* w = uiQuit.Get();
+    if (!w || !ZeltoView::IsAlive(w)) {
+        w = ZeltoFloatDialog::Create<ZeltoQuitWindow>(canvasGo.Get(), "ZeltoQuitWindow");
+        if (!w) return;
+        uiQuit = w;
+    }
+    w->Show(true);
 }

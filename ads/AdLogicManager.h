@@ -12,6 +12,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "services/Notifications.h"
+#include "ads/ZeltoQuitWindow.h"
 #include "ui/Singleton.h"
 
 class AdLogicManager : public engine::ComponentT<AdLogicManager, Singleton<AdLogicManager>> {
@@ -35,6 +36,15 @@ public:
     void InitNotification(NotificationSettingCallback ntfSettingCallback);
     std::shared_ptr<AdBase> OnCreateAdItem(const std::string& adProvider);
     engine::GameObject* GetAdBreakItem();
+
+    // The quit window, made on first use (it is destroyed when it closes).
+    engine::Ref<ZeltoQuitWindow> uiQuit;
+    // No canvas, or no floating dialog open on it other than the quit window itself (the back
+    // key that opened the window must be able to close it again).
+    bool CanShowQuit() const;
+    // Opens the quit window, or closes it when it is open.
+    void ShowQuit();
+    bool IsQuitDialogActive() const;
 
 protected:
     void Update() override;

@@ -35,7 +35,7 @@ set(NF_LAYER_PATTERNS_modes "^levels/(Game|UI|Item|Calendar)[^/]*$")
 set(NF_LAYER_FILES_modes ui/ScreenComponents ui/UITipDailyInformation)
 # The view framework and the pools.
 set(NF_LAYER_FILES_uikit
-  ui/ZeltoView ui/UIDialog ui/UIFloatDialog ui/CurrentTopDialog ui/UISpritePool ui/GameObjectPool
+  ui/ZeltoView ui/UIDialog ui/UIFloatDialog ui/ZeltoFloatDialog ui/CurrentTopDialog ui/UISpritePool ui/GameObjectPool
   ui/TransformHelper ui/ScreenFields ui/UIControlStandIn)
 
 # The layer of a source or header (path relative to the source folder), or "" outside the game.

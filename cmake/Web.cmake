@@ -62,10 +62,23 @@ set(preload
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound@/generated/Sound"
   "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+# Pictures travel with a 256-colour palette where that keeps them (half the download).
+find_program(PNGQUANT pngquant REQUIRED)
+file(GLOB png_files ${native_build}/assets/Texture/*.png)
+set(web_pngs)
+foreach(png ${png_files})
+  get_filename_component(name ${png} NAME)
+  set(out ${CMAKE_BINARY_DIR}/texture/${name})
+  add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/texture
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/web/squeeze-png.sh ${png} ${out} DEPENDS ${png} VERBATIM)
+  list(APPEND web_pngs ${out})
+endforeach()
+add_custom_target(nf_web_pictures DEPENDS ${web_pngs})
+list(APPEND preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/texture@/generated/Texture")
 file(GLOB generated_dirs LIST_DIRECTORIES true ${native_build}/assets/*)
 foreach(dir ${generated_dirs})
   get_filename_component(name ${dir} NAME)
-  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "Sound")
+  if(IS_DIRECTORY ${dir} AND NOT name STREQUAL "Sound" AND NOT name STREQUAL "Texture")
     list(APPEND preload "SHELL:--preload-file ${dir}@/generated/${name}")
   endif()
 endforeach()
@@ -73,5 +86,5 @@ target_link_options(ninefold PRIVATE ${web_flags} -O2
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -sFETCH=1 -lidbfs.js -lGL
   --shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${preload})
-add_dependencies(ninefold nf_web_sounds)
+add_dependencies(ninefold nf_web_sounds nf_web_pictures)
 set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell.html)

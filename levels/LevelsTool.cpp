@@ -13,6 +13,7 @@
 #include "board/DataBlockStyles.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelConfigOperator.h"
+#include "levels/TutorialLevelDesign.h"
 #include "levels/LevelGenerator.h"
 #include "levels/LevelSolver.h"
 #include "platform/engine/App.h"
@@ -113,7 +114,8 @@ void LevelsTool::Usage(std::ostream& out) {
            "       ninefold-levels generate --set obstacle|collect|clear --first N --count K --seed S\n"
            "                                [--out DIR] [--force]\n"
            "                                       write levels N..N+K-1 of a set (count 1 to 400)\n"
-           "       ninefold-levels solve FILE...   decide whether each level can be won\n";
+           "       ninefold-levels solve FILE...   decide whether each level can be won\n"
+           "       ninefold-levels tutorial DIR    write the four tutorial levels into DIR\n";
 }
 
 int LevelsTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -125,6 +127,15 @@ int LevelsTool::Run(const std::vector<std::string>& args, std::ostream& out, std
         return Check(std::vector<std::string>(args.begin() + 1, args.end()), out) > 0 ? kExitFaults : kExitOk;
     }
     if (args[0] == "show" && args.size() == 2) return Show(args[1], out);
+    if (args[0] == "tutorial" && args.size() == 2) {
+        std::string why;
+        if (!TutorialLevelDesign::WriteAll(args[1], why)) {
+            err << why << "\n";
+            return kExitFaults;
+        }
+        out << "wrote " << TutorialLevelDesign::kStepCount << " tutorial levels into " << args[1] << "\n";
+        return kExitOk;
+    }
     if (args[0] == "generate") return Generate(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     if (args[0] == "solve" && args.size() >= 2)
         return Solve(std::vector<std::string>(args.begin() + 1, args.end()), out) > 0 ? kExitFaults : kExitOk;

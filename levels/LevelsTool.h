@@ -3,6 +3,7 @@
 // own reader and prints a level's board and pieces.
 //   check FILE...   every fault as FILE:LINE: message; exit code 1 when any file has one
 //   show FILE       the board and the pieces of one level
+//   tutorial DIR    writes the tutorial levels made by TutorialLevelDesign
 //   generate --set obstacle|collect|clear --first N --count K --seed S [--out DIR] [--force]
 //                   writes levels N to N+K-1 of a set, the same ones for the same seed
 //   solve FILE...   whether each level can be won with its pieces, a winning sequence and a

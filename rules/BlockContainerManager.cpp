@@ -118,7 +118,9 @@ void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
             containerList.push_back(piece);
         }
     }
-    if (containerList.empty()) {
+    if (containerList.empty() && fallbackPlan == kNoFallback) {
+        engine::Log::Error("LoadContainers: no valid piece in the record; nothing is dealt");
+    } else if (containerList.empty()) {
         engine::Log::Error("LoadContainers: no valid piece in the record; a fresh tray is dealt");
         SpawnContainers(spawnLocations, fallbackPlan);
     }

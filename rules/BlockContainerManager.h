@@ -20,6 +20,8 @@ public:
     static constexpr float kSlideTime = 0.3f;
     static constexpr float kSwapAt = 0.4f;
     static constexpr float kRefreshEnd = 0.7f;
+    // LoadContainers' fallback plan that deals nothing when the record holds no valid piece.
+    static constexpr int kNoFallback = 0;
 
     std::vector<BlockContainer*> containerList;
     std::vector<BlockContainer*> pieceContainers;
@@ -45,7 +47,8 @@ public:
     bool IsRefreshing() const;
     // Fills the tray from a level or a saved game. Positions come by name, by index or
     // all in order; the held piece goes into `extraArea`. Broken entries are skipped with
-    // a logged error; when nothing valid remains a fresh tray is dealt by `fallbackPlan`.
+    // a logged error; when nothing valid remains a fresh tray is dealt by `fallbackPlan`
+    // (nothing with kNoFallback).
     void LoadContainers(const DataMapInfo& mapInfo, const std::vector<engine::Ref<engine::GameObject>>& spawnLocations,
                         SaveBox* extraArea, int fallbackPlan = 1);
     // Stops the refresh animation without running its remaining steps.

@@ -15,13 +15,10 @@
 #include "rules/BlockContainerSpawnManager.h"
 #include "services/ServiceHub.h"
 #include "rules/RoundEffects.h"
+#include "rules/PropItem.h"
 #include "rules/RoundRandom.h"
 #include "rules/RoundSounds.h"
 
-namespace {
-constexpr int kPropRotate = 1;
-constexpr int kPropCost = 100;
-}  // namespace
 
 GameLevelLogic::GameLevelLogic() = default;
 GameLevelLogic::GameLevelLogic(const RoundConnections& connections) : links_(connections) {}
@@ -482,8 +479,9 @@ void GameLevelLogic::SetRotationOn(bool isOn, Callback) {
 void GameLevelLogic::UseProp(BlockContainer* container) {
     if (!container || !container->CheckShapeChanged() || !ChargesRotation()) return;
     PlayerManager& pm = PlayerManager::Instance();
-    if (pm.CanUseProp(kPropRotate, 1)) pm.UseProp(kPropRotate, 1);
-    else pm.UsePlayerCoins(kPropCost);
+    constexpr int rotate = static_cast<int>(PropType::rotate);
+    if (pm.CanUseProp(rotate, 1)) pm.UseProp(rotate, 1);
+    else pm.UsePlayerCoins(PropItem::propCost);
 }
 
 bool GameLevelLogic::ReloadContainerList(Callback, int spawnPlanIndex) {

@@ -18,6 +18,7 @@
 #include "shell/UIGame.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/UIHome.h"
+#include "ui/UITipHelp.h"
 #include "ui/UIWin.h"
 
 namespace {
@@ -174,6 +175,13 @@ bool ClassicBot::Idle() {
         if (!next) return false;
         Tap(Centre(*next->gameObject()));
         return true;
+    }
+    // The first start's guide takes no back key: the bot skips it with its close button.
+    if (UITipHelp* guide = control->GetUITipHelp(); guide && Ready(guide)) {
+        if (engine::Button* close = guide->backButton.Get(); close && close->gameObject()->activeInHierarchy()) {
+            Tap(Centre(*close->gameObject()));
+            return true;
+        }
     }
     // Any other dialog on top (a message, an offer) is dismissed with the back key.
     if (CurrentTopDialog* topHolder = CurrentTopDialog::Existing()) {

@@ -22,6 +22,8 @@
 #include "shell/UIGame.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/UIFloatDialog.h"
+#include "ui/UITipHelp.h"
+#include "rules/GameTutorial.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ std::string SlotName(int slot) { return slot == ScriptGameProbe::kHold ? "the ho
 }  // namespace
 
 GameLevelLogic* ScriptGameProbe::Round() {
+    // The guide's lesson is played over everything else while it is open.
+    if (UIControl* control = UIControl::Existing())
+        if (UITipHelp* guide = control->GetUITipHelp(); guide && guide->levelTutorial) return guide->levelTutorial.get();
     UIGame* game = Game();
     return game ? game->levelLogic.get() : nullptr;
 }

@@ -1,6 +1,8 @@
 #include "jigsaw/JigsawComponents.h"
 #include "shell/ShellComponents.h"
 
+#include "ads/ZeltoQuitWindow.h"
+
 #include "board/BoardComponents.h"
 #include "platform/engine/Prefab.h"
 #include "rules/PropItem.h"
@@ -12,10 +14,7 @@
 #include "ui/UITrophyItem.h"
 #include "ui/UIWin.h"
 
-#if __has_include("ui/ScreenComponents.h")
 #include "ui/ScreenComponents.h"
-#define NF_HAS_SCREEN_COMPONENTS 1
-#endif
 
 void RegisterShellComponents() {
     RegisterUIFrameworkComponents();
@@ -24,12 +23,11 @@ void RegisterShellComponents() {
     PropItem::RegisterComponent();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<UIHome>();
+    r.Register<ZeltoQuitWindow>();
     r.Register<UIWin>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
-#ifdef NF_HAS_SCREEN_COMPONENTS
     RegisterScreenComponents();
-#endif
     r.Register<UIGame>();
     r.Register<UIControl>();
 }

@@ -34,6 +34,7 @@
 #include "ui/UIDialog.h"
 #include "ui/UIFloatDialog.h"
 #include "ui/UIHome.h"
+#include "ui/UITipHelp.h"
 #include "ui/UISpritePool.h"
 #include "ui/UITrophyDisplay.h"
 #include "levels/UIDailyChallenge.h"
@@ -41,43 +42,14 @@
 #include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
 
-// Dialogs whose classes come with the screens as they are finished.
-#if __has_include("ui/UITipHelp.h")
-#include "ui/UITipHelp.h"
-#define NF_HAS_TIP_HELP 1
-#endif
-#if __has_include("ui/UITipOption.h")
 #include "ui/UITipOption.h"
-#define NF_HAS_TIP_OPTION 1
-#endif
-#if __has_include("ui/UITipPause.h")
 #include "ui/UITipPause.h"
-#define NF_HAS_TIP_PAUSE 1
-#endif
-#if __has_include("ui/UITipShop.h")
 #include "ui/UITipShop.h"
-#define NF_HAS_TIP_SHOP 1
-#endif
-#if __has_include("ui/UITipLanguage.h")
 #include "ui/UITipLanguage.h"
-#define NF_HAS_TIP_LANGUAGE 1
-#endif
-#if __has_include("ui/UITipScoreRecord.h")
 #include "ui/UITipScoreRecord.h"
-#define NF_HAS_TIP_SCORE_RECORD 1
-#endif
-#if __has_include("ui/UITipMessage.h")
 #include "ui/UITipMessage.h"
-#define NF_HAS_TIP_MESSAGE 1
-#endif
-#if __has_include("ui/UITipRate.h")
 #include "ui/UITipRate.h"
-#define NF_HAS_TIP_RATE 1
-#endif
-#if __has_include("ui/UITipWin.h")
 #include "ui/UITipWin.h"
-#define NF_HAS_TIP_WIN 1
-#endif
 
 #include "platform/services/DesktopGamesPlatform.h"
 #include "services/DataGDPRConfirm.h"
@@ -278,14 +250,12 @@ bool UIControl::GetCanShowBanner() {
     return canShowBanner;
 }
 
-UITipHelp* UIControl::GetUITipHelp() const { return uiTipHelp.Get(); }
-void UIControl::SetUITipHelp(UITipHelp* help) {
-#ifdef NF_HAS_TIP_HELP
-    uiTipHelp = help;
-#else
-    if (help) NotInBuild("the guide");
-#endif
+UITipHelp* UIControl::GetUITipHelp() const {
+    // A guide that is closing (its close buttons) or gone no longer holds the banner back.
+    UITipHelp* help = uiTipHelp.Get();
+    return help && ZeltoView::IsAlive(help) && !help->IsClosing() && help->IsShow() ? help : nullptr;
 }
+void UIControl::SetUITipHelp(UITipHelp* help) { uiTipHelp = help; }
 
 ZeltoView* UIControl::GetUIHome() { return uiHome.Get(); }
 UIGameStandIn* UIControl::GetUIGame() { return uiGame.Get(); }
@@ -317,10 +287,10 @@ GameObject* UIControl::FloatParent() const {
 // ------------------------------------------------------------------ dialogs
 
 void UIControl::ShowUITipHelp() {
+    if (UITipHelp* open = uiTipHelp.Get(); open && ZeltoView::IsAlive(open)) return;
     Services().ads->HideBanner();
     canShowBanner = false;
-    // The guide comes with the tutorial; until then the first run goes straight home.
-    NotInBuild("the guide (\"UIGuide\")", "UIGuide");
+    if (UITipHelp* d = OpenOnce(uiTipHelp, FloatParent(), "UIGuide")) d->Show(true);
 }
 
 void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {
@@ -339,32 +309,20 @@ void UIControl::ShowUIWin(int gettingTrophyId, bool hasNewRecord) {
 }
 
 void UIControl::ShowUITipOption() {
-#ifdef NF_HAS_TIP_OPTION
     if (UITipOption* d = OpenOnce(uiTipOption, FloatParent(), "UIOptions")) d->Show(true);
-#else
-    NotInBuild("the options (\"UIOptions\")", "UIOptions");
-#endif
 }
 
 void UIControl::ShowUITipPause() {
-#ifdef NF_HAS_TIP_PAUSE
     if (UITipPause* d = OpenOnce(uiTipPause, FloatParent(), "UIPause")) d->Show(true);
-#else
-    NotInBuild("the pause dialog (\"UIPause\")", "UIPause");
-#endif
 }
 
 void UIControl::ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
                              std::function<void()> callback) {
-#ifdef NF_HAS_TIP_WIN
     UITipWin* d = OpenOnce(uiTipWin, FloatParent(), isWin ? "UIDailyClear" : "UIDailyFailed");
     if (!d) return;
     d->SetData(modeId, collectedCount, targetCount, isWin, reward);
     d->afterCloseCallback = std::move(callback);
     d->Show(true);
-#else
-    NotInBuild("the challenge result (\"UIDailyClear\")", "UIDailyClear");
-#endif
 }
 
 void UIControl::ShowUITipTarget(int modeId) {
@@ -376,7 +334,6 @@ void UIControl::ShowUITipTarget(int modeId) {
 
 void UIControl::ShowUITipMessage(const std::string& message) {
     lastMessage = message;
-#ifdef NF_HAS_TIP_MESSAGE
     // The old tip goes at once, so the new one opens over the view the old one was on.
     if (UITipMessage* old = uiTipMessage.Get(); old && ZeltoView::IsAlive(old)) old->Close(false);
     uiTipMessage.Reset();
@@ -384,10 +341,6 @@ void UIControl::ShowUITipMessage(const std::string& message) {
     if (!d) return;
     d->SetMessageShow(message);
     d->Show(true);
-#else
-    engine::Log::Info("UIControl message: " + message);
-    NotInBuild("the message tip (\"UITipMessage\")", "UITipMessage");
-#endif
 }
 
 void UIControl::ShowUITipCalendar() { NotInBuild("the calendar (\"UITipCalendar\")", "UITipCalendar"); }
@@ -395,11 +348,7 @@ void UIControl::ShowUITipChallengeMode(const DateTime& date) { NotInBuild("the c
 void UIControl::ShowUITipDailyTask() { NotInBuild("the daily task (\"UITipDailyTask\")", "UITipDailyTask"); }
 
 void UIControl::ShowUITipScoreRecord() {
-#ifdef NF_HAS_TIP_SCORE_RECORD
     if (UITipScoreRecord* d = OpenOnce(uiTipScoreRecord, FloatParent(), "UIStatistics")) d->Show(true);
-#else
-    NotInBuild("the statistics (\"UIStatistics\")", "UIStatistics");
-#endif
 }
 
 void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
@@ -421,7 +370,6 @@ void UIControl::ShowUIGDPRConfirmDialog() {
 }
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {
-#ifdef NF_HAS_TIP_RATE
     if (UITipRate* open = uiTipRate.Get(); open && ZeltoView::IsAlive(open)) return;  // its callback will come
     UITipRate* d = OpenOnce(uiTipRate, FloatParent(), "UITipRate");
     if (!d) {
@@ -432,27 +380,14 @@ void UIControl::ShowUITipRate(std::function<void(int)> cb) {
     }
     d->rateCallback = std::move(cb);
     d->Show(true);
-#else
-    NotInBuild("the rating prompt (\"UITipRate\")", "UITipRate");
-    // The end of the game must still come: no stars given.
-    if (cb) cb(0);
-#endif
 }
 
 void UIControl::ShowUITipLanguage() {
-#ifdef NF_HAS_TIP_LANGUAGE
     if (UITipLanguage* d = OpenOnce(uITipLanguage, FloatParent(), "UILanguage")) d->Show(true);
-#else
-    NotInBuild("the language list (\"UILanguage\")", "UILanguage");
-#endif
 }
 
 void UIControl::ShowUITipShop() {
-#ifdef NF_HAS_TIP_SHOP
     if (UITipShop* d = OpenOnce(uiTipShop, FloatParent(), "UIStore")) d->Show(true);
-#else
-    NotInBuild("the shop (\"UIStore\")", "UIStore");
-#endif
 }
 
 void UIControl::ShowUITipJigsawAccount(int levelId, bool firstWin) {

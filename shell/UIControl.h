@@ -128,6 +128,7 @@ public:
 
     // --- dialogs (a second request while one of the kind is open is ignored)
     void ShowUITipHelp() override;
+    void SetCanShowBanner(bool can) override { canShowBanner = can; }
     void ShowUITipDailyInformation(const DateTime& date, int levelIndex) override;
     void ShowUIWin(int gettingTrophyId, bool hasNewRecord) override;
     void ShowUITipOption() override;

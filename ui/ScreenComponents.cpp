@@ -8,6 +8,7 @@
 #include "ui/ZeltoAgeGate.h"
 #include "ui/UILanguageItem.h"
 #include "ui/UIShopItem.h"
+#include "ui/UITipHelp.h"
 #include "ui/UITipLanguage.h"
 #include "ui/UITipMessage.h"
 #include "ui/UITipOption.h"
@@ -32,6 +33,7 @@ void RegisterScreenComponents() {
     r.Register<UITipWin>();
     r.Register<UITipScoreRecord>();
     r.Register<UITipOption>();
+    r.Register<UITipHelp>();
     r.Register<UITipPause>();
     r.Register<UITipLanguage>();
     r.Register<UILanguageItem>();

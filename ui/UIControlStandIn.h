@@ -21,6 +21,8 @@ public:
     virtual ZeltoView* GetUITrophyDisplay() { return nullptr; }
 
     virtual void ShowUITipHelp() { Missing("ShowUITipHelp"); }
+    // The guide closed: the banner may show again.
+    virtual void SetCanShowBanner(bool can) {}
     // One calendar day's challenges (the daily screen's selected day).
     virtual void ShowUITipDailyInformation(const DateTime& date, int levelIndex) { Missing("ShowUITipDailyInformation"); }
     virtual void ShowUITipOption() { Missing("ShowUITipOption"); }

@@ -35,6 +35,31 @@ std::unique_ptr<AppAnalyticsService>& AppSlot() {
 }
 std::filesystem::path Folder() { return engine::DefaultDataDir() / "analytics"; }
 
+std::mutex& CollectorMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& CollectorSlot() {
+    static std::string url = [] {
+        const char* v = std::getenv("NINEFOLD_ANALYTICS_URL");
+        return std::string(v ? v : "");
+    }();
+    return url;
+}
+
+// The spool hands the uploader only what it writes: what consent let through, in order.
+std::unique_ptr<AnalyticsUploader> UploaderFor(JsonLinesSpool& spool, const char* stream) {
+    std::string url;
+    {
+        std::lock_guard lock(CollectorMutex());
+        url = CollectorSlot();
+    }
+    if (url.empty()) return nullptr;
+    auto up = std::make_unique<AnalyticsUploader>(url, stream);
+    spool.SetTap([u = up.get()](const std::string& line) { u->Offer(line); });
+    return up;
+}
+
 }  // namespace
 
 JsonLinesSpool::Gate GateFor(AnalyticsConsent consent) {
@@ -48,7 +73,13 @@ JsonLinesSpool::Gate GateFor(AnalyticsConsent consent) {
 
 // ------------------------------------------------------------------ game analytics
 
-DesktopGameAnalytics::DesktopGameAnalytics(std::filesystem::path file) : spool(std::move(file), GateFor(GetAnalyticsConsent())) {}
+DesktopGameAnalytics::DesktopGameAnalytics(std::filesystem::path file)
+    : spool(std::move(file), GateFor(GetAnalyticsConsent())), uploader(UploaderFor(spool, "ga")) {}
+
+void DesktopGameAnalytics::OnPause() {
+    spool.Flush();
+    if (uploader) uploader->FlushSoon();
+}
 
 void DesktopGameAnalytics::Put(nlohmann::json line) {
     line["t"] = NowUnix();
@@ -88,7 +119,13 @@ void DesktopGameAnalytics::SetCustomDimension(int slot, const std::string& value
 
 // ------------------------------------------------------------------ app analytics
 
-DesktopAppAnalytics::DesktopAppAnalytics(std::filesystem::path file) : spool(std::move(file), GateFor(GetAnalyticsConsent())) {}
+DesktopAppAnalytics::DesktopAppAnalytics(std::filesystem::path file)
+    : spool(std::move(file), GateFor(GetAnalyticsConsent())), uploader(UploaderFor(spool, "app")) {}
+
+void DesktopAppAnalytics::OnPause() {
+    spool.Flush();
+    if (uploader) uploader->FlushSoon();
+}
 
 bool DesktopAppAnalytics::CheckDependencies() {
     const char* v = std::getenv("NINEFOLD_APP_ANALYTICS");
@@ -134,14 +171,30 @@ void SetAnalyticsConsent(AnalyticsConsent consent) {
     if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get())) app->spool.SetGate(GateFor(consent));
 }
 
+std::string AnalyticsCollectorUrl() {
+    std::lock_guard lock(CollectorMutex());
+    return CollectorSlot();
+}
+
+void SetAnalyticsCollector(std::string url) {
+    std::lock_guard lock(CollectorMutex());
+    CollectorSlot() = std::move(url);
+}
+
+void PollAnalyticsUploads(HttpClient& http) {
+    std::lock_guard lock(Mutex());
+    if (auto* ga = dynamic_cast<DesktopGameAnalytics*>(GaSlot().get()); ga && ga->uploader) ga->uploader->Poll(http);
+    if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get()); app && app->uploader) app->uploader->Poll(http);
+}
+
 AnalyticsConsent GetAnalyticsConsent() {
     return Consent().load();
 }
 
 void FlushAnalytics() {
     std::lock_guard lock(Mutex());
-    if (auto* ga = dynamic_cast<DesktopGameAnalytics*>(GaSlot().get())) ga->spool.Flush();
-    if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get())) app->spool.Flush();
+    if (auto* ga = dynamic_cast<DesktopGameAnalytics*>(GaSlot().get())) ga->OnPause();
+    if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get())) app->OnPause();
 }
 
 }  // namespace platform

@@ -5,11 +5,18 @@
 #include <memory>
 
 #include "platform/services/AnalyticsServices.h"
+#include "platform/services/AnalyticsUploader.h"
 #include "platform/services/JsonLinesSpool.h"
 
 namespace platform {
 
 JsonLinesSpool::Gate GateFor(AnalyticsConsent consent);
+
+// The collector named by NINEFOLD_ANALYTICS_URL (or SetAnalyticsCollector); "" posts nothing.
+std::string AnalyticsCollectorUrl();
+void SetAnalyticsCollector(std::string url);
+// Moves the posts to the collector on; once a frame on the main thread.
+void PollAnalyticsUploads(HttpClient& http);
 
 class DesktopGameAnalytics : public GameAnalyticsService {
 public:
@@ -21,9 +28,10 @@ public:
     void BusinessEvent(const std::string& currency, int amount, const std::string& itemType, const std::string& itemId,
                        const std::string& cartType, const std::string& receipt) override;
     void SetCustomDimension(int slot, const std::string& value) override;
-    void OnPause() override { spool.Flush(); }
+    void OnPause() override;
 
     JsonLinesSpool spool;
+    std::unique_ptr<AnalyticsUploader> uploader;  // null without a collector
 
 private:
     void Put(nlohmann::json line);
@@ -35,9 +43,10 @@ public:
     // NINEFOLD_APP_ANALYTICS=off makes the check fail (the back-end then stays off).
     bool CheckDependencies() override;
     void LogEvent(const std::string& name, const nlohmann::json& params) override;
-    void OnPause() override { spool.Flush(); }
+    void OnPause() override;
 
     JsonLinesSpool spool;
+    std::unique_ptr<AnalyticsUploader> uploader;
 };
 
 }  // namespace platform

@@ -34,6 +34,9 @@ struct HttpClient::Impl {
         HttpResponse response;
         std::size_t cap = 0;
         bool tooLarge = false;
+        std::string sent;                  // a POST's body, alive until the transfer ends
+        curl_slist* headers = nullptr;
+        ~Transfer() { curl_slist_free_all(headers); }
     };
     CURLM* multi = nullptr;
     RequestId next = 1;
@@ -99,6 +102,16 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient::RequestId HttpClient::Get(const std::string& url, Done done, HttpOptions options) {
+    return Start(url, std::move(done), options, nullptr, {});
+}
+
+HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body, const std::string& contentType,
+                                       Done done, HttpOptions options) {
+    return Start(url, std::move(done), options, &body, contentType);
+}
+
+HttpClient::RequestId HttpClient::Start(const std::string& url, Done done, const HttpOptions& options,
+                                        const std::string* body, const std::string& contentType) {
     auto t = std::make_unique<Impl::Transfer>();
     t->id = impl_->next++;
     t->done = std::move(done);
@@ -127,6 +140,16 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Done done, HttpOpt
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     if (options.maxBodyBytes < static_cast<std::size_t>(1) << 31)
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE, static_cast<long>(options.maxBodyBytes));
+    if (body) {
+        t->sent = *body;
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->sent.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->sent.size()));
+        // No "Expect: 100-continue" round trip: a frame never waits on it, and small bodies need none.
+        t->headers = curl_slist_append(t->headers, "Expect:");
+        if (!contentType.empty()) t->headers = curl_slist_append(t->headers, ("Content-Type: " + contentType).c_str());
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    }
     curl_multi_add_handle(impl_->multi, e);
     impl_->transfers.push_back(std::move(t));
     return id;

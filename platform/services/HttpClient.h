@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET on libcurl's multi interface, polled once a frame on the main thread: no threads,
+// HTTP GET and POST on libcurl's multi interface, polled once a frame on the main thread: no threads,
 // no waiting. Every request has a connect timeout, a total timeout and a body size cap; only
 // http and https are spoken (redirects included); a status of 400 or more is a failure.
 // Completions run inside Poll(), in the order the transfers finish.
@@ -39,6 +39,9 @@ public:
     // Starts a GET; `done` runs once, from a later Poll(). A URL that is not http(s) fails in
     // the next Poll() without any traffic.
     RequestId Get(const std::string& url, Done done, HttpOptions options = {});
+    // Starts a POST of `body` (sent as `contentType`); the same rules, caps and completion as Get.
+    RequestId Post(const std::string& url, std::string body, const std::string& contentType, Done done,
+                   HttpOptions options = {});
     // Drops a request; its completion never runs.
     void Cancel(RequestId id);
     // Moves every transfer on and runs the completions of those that ended.
@@ -46,6 +49,8 @@ public:
     std::size_t Pending() const;
 
 private:
+    RequestId Start(const std::string& url, Done done, const HttpOptions& options, const std::string* body,
+                    const std::string& contentType);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

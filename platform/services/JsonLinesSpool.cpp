@@ -85,7 +85,10 @@ void JsonLinesSpool::Write(std::string line) {
         switch (gate_) {
             case Gate::Closed: return;
             case Gate::Hold: PushLocked(held_, std::move(line)); return;
-            case Gate::Open: PushLocked(queue_, std::move(line)); break;
+            case Gate::Open:
+                if (tap_) tap_(line);
+                PushLocked(queue_, std::move(line));
+                break;
         }
     }
     if (!thread_.joinable()) return WriteWithoutThread();
@@ -98,6 +101,7 @@ void JsonLinesSpool::SetGate(Gate gate) {
         gate_ = gate;
         if (gate == Gate::Open)
             while (!held_.empty()) {
+                if (tap_) tap_(held_.front());
                 PushLocked(queue_, std::move(held_.front()));
                 held_.pop_front();
             }
@@ -106,6 +110,11 @@ void JsonLinesSpool::SetGate(Gate gate) {
     }
     if (!thread_.joinable()) return WriteWithoutThread();
     wake_.notify_one();
+}
+
+void JsonLinesSpool::SetTap(std::function<void(const std::string&)> tap) {
+    std::lock_guard lock(mutex_);
+    tap_ = std::move(tap);
 }
 
 JsonLinesSpool::Gate JsonLinesSpool::GetGate() const {

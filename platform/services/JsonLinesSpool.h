@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -36,6 +37,10 @@ public:
     // Waits until every line accepted before the call is written (or failed).
     void Flush();
 
+    // Also hands each line that goes to the file (so only what the gate let through) to `tap`,
+    // in order, from the calling thread. The tap must not call back into this spool.
+    void SetTap(std::function<void(const std::string&)> tap);
+
     const std::filesystem::path& File() const { return file_; }
     // Lines lost to a full queue or hold buffer, or to a failed write.
     size_t Dropped() const;
@@ -58,6 +63,7 @@ private:
     bool busy_ = false;
     bool stop_ = false;
     bool warned_ = false;
+    std::function<void(const std::string&)> tap_;
     std::thread thread_;
 };
 

@@ -22,6 +22,7 @@ struct FetchState {
         HttpClient::Done done;
         emscripten_fetch_t* fetch = nullptr;
         HttpOptions options;
+        std::string body, contentType;
     };
     HttpClient::RequestId next = 1;
     std::map<HttpClient::RequestId, Pending> pending;
@@ -103,10 +104,23 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient::RequestId HttpClient::Get(const std::string& url, Done done, HttpOptions options) {
+    return Start(url, std::move(done), options, nullptr, {});
+}
+
+HttpClient::RequestId HttpClient::Post(const std::string& url, std::string body, const std::string& contentType,
+                                       Done done, HttpOptions options) {
+    return Start(url, std::move(done), options, &body, contentType);
+}
+
+HttpClient::RequestId HttpClient::Start(const std::string& url, Done done, const HttpOptions& options,
+                                        const std::string* body, const std::string& contentType) {
+    const char* method = body ? "POST" : "GET";
     const RequestId id = impl_->next++;
     auto& p = impl_->pending[id];
     p.done = std::move(done);
     p.options = options;
+    if (body) p.body = *body;
+    p.contentType = contentType;
     if (!IsHttpUrl(url)) {
         HttpResponse r;
         r.error = "only http and https are spoken: " + url;
@@ -115,7 +129,13 @@ HttpClient::RequestId HttpClient::Get(const std::string& url, Done done, HttpOpt
     }
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    std::strcpy(attr.requestMethod, method);
+    const char* headers[] = {"Content-Type", p.contentType.c_str(), nullptr};
+    if (body) {
+        attr.requestData = p.body.data();  // kept alive in the pending entry until the answer
+        attr.requestDataSize = p.body.size();
+        if (!p.contentType.empty()) attr.requestHeaders = headers;
+    }
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
     attr.timeoutMSecs = static_cast<unsigned long>(std::max(1L, options.totalTimeoutMs));
     attr.userData = reinterpret_cast<void*>(static_cast<uintptr_t>(id));

@@ -61,6 +61,15 @@ void StartGame() {
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
 }
 
+// The first object of that name that is shown wins over hidden ones (many dialogs have a BtnClose).
+engine::GameObject* FindShown(engine::GameObject& at, std::string_view name) {
+    if (!at.activeInHierarchy()) return nullptr;
+    if (at.name == name) return &at;
+    for (const auto& child : at.children())
+        if (engine::GameObject* found = FindShown(*child, name)) return found;
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -100,7 +109,8 @@ EMSCRIPTEN_KEEPALIVE const char* ninefold_drop_point(int row, int column, float 
 
 // The centre of the object named `name` (as the input script's `press @Name`), in page pixels.
 EMSCRIPTEN_KEEPALIVE const char* ninefold_object_point(const char* name) {
-    engine::GameObject* obj = TheApp().scene().root().FindDeep(name);
+    engine::GameObject* obj = FindShown(TheApp().scene().root(), name);
+    if (!obj) obj = TheApp().scene().root().FindDeep(name);
     if (!obj) return Reply({{"error", std::string("no object named '") + name + "' in the scene"}});
     engine::Vec2 page = engine::WebWindow::ToPage(engine::SceneDump::ScreenRect(*obj).Center());
     return Reply({{"x", page.x}, {"y", page.y}, {"active", obj->activeInHierarchy()}});

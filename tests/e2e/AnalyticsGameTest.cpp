@@ -82,6 +82,10 @@ TEST_F(AnalyticsGameTest, ClassicGamesLeaveTheirEventsInBothFiles) {
         ga.push_back(name + gaSuffix);
         app.push_back(name + " " + appParams);
     };
+    // The first start's guide, skipped by the bot at its first step ("Guide_0:Start" has a
+    // colon: game analytics only).
+    ga.push_back("Guide_0:Start");
+    both("Guide_Skip", "=0", "{\"Guide_Skip\":0.0}");
     for (size_t i = 0; i < scores.size(); ++i) {
         both("Level_Start", "", "{}");
         if (i == 0) both("first_game_start", "", "{}");

@@ -18,6 +18,7 @@
 #include "rules/GameSudoku.h"
 #include "shell/ShellFixture.h"
 #include "ui/AnimationController.h"
+#include "ui/TransformHelper.h"
 #include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UIWin.h"
 #include "platform/engine/Localization.h"
@@ -122,10 +123,14 @@ protected:
 };
 
 TEST_F(ClassicGameTest, PlayLeaveContinueAndFinish) {
-    // --- a fresh store: the guide opener runs, the home screen shows
+    // --- a fresh store: the guide opens over the home screen; its close button skips it
+    keepFirstStartGuide = true;
     Boot();
     Seconds(0.5f);
-    EXPECT_EQ(std::count(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide"), 1);
+    ASSERT_NE(Guide(), nullptr);
+    Tap(TransformHelper::FindChild(Guide()->gameObject(), "BtnClose"));
+    Seconds(0.5f);
+    EXPECT_EQ(Guide(), nullptr);
     ASSERT_TRUE(Home()->IsShow());
     {
         auto frame = Shot("1-home");
@@ -203,8 +208,7 @@ TEST_F(ClassicGameTest, PlayLeaveContinueAndFinish) {
     // --- a restart on the same store continues the same game
     Restart();
     Seconds(0.5f);
-    EXPECT_TRUE(std::find(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide") ==
-                UIControl::missingDialogs.end());
+    EXPECT_EQ(Guide(), nullptr) << "the guide opens by itself only on the first start";
     // A returning player is asked for data consent first.
     ASSERT_NE(Control()->uiGDPRConfirm.Get(), nullptr);
     Tap(Control()->uiGDPRConfirm->mAgreeBtn->gameObject());

@@ -68,13 +68,21 @@ TEST_F(DailyChallengeScript, TodaysCollectAndClearChallengesAreWonAndMarked) {
         {"ClearChallenge", "BtnPlayClear", "Config/ClearChallengeLevels/ClearLevel", LevelSet::clear, 3},
     };
     const fs::path data = dir / "data";
+    // The first start opens the guide (its close button skips it), the second asks for data
+    // consent; later starts go straight home.
+    int starts = 0;
+    auto opening = [&starts] {
+        ++starts;
+        const std::string wait = "wait 1\n";
+        return starts == 1 ? wait + Tap("BtnClose") : starts == 2 ? wait + Tap("BtnAgree") : std::string();
+    };
     const std::string toRound = "wait 1\n" + Tap("BtnDaily") + "wait 1\nstate out/calendar.json\n" + Tap("BtnStart") +
                                 "wait 1\nstate out/card.json\n";
     int won = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         const std::string start = toRound + Tap(c.button) + "wait 0.5\nstate out/tip.json\nwait 2.5\nstate out/start.json\n";
-        Play(data, start + "quit\n");
+        Play(data, opening() + start + "quit\n");
         const Json calendar = State("calendar");
         EXPECT_NE(calendar["views"].dump().find("UIDailyChallenge"), std::string::npos) << calendar.dump();
         EXPECT_NE(State("card")["dialogs"].dump().find("UITipDailyInformation"), std::string::npos);
@@ -105,7 +113,7 @@ TEST_F(DailyChallengeScript, TodaysCollectAndClearChallengesAreWonAndMarked) {
             moves += "place " + std::to_string(m.piece) + " " + std::to_string(m.row) + " " + std::to_string(m.column) +
                      "\nwait 0.2\n";
         const std::string output =
-            Play(data, start + moves + "wait 1.5\nstate out/won.json\n" + Tap("BtnHome") + "wait 1\nstate out/back.json\nquit\n");
+            Play(data, opening() + start + moves + "wait 1.5\nstate out/won.json\n" + Tap("BtnHome") + "wait 1\nstate out/back.json\nquit\n");
         const Json w = State("won");
         EXPECT_TRUE(w["round"]["won"].get<bool>()) << w.dump() << output.substr(0, 2000);
         EXPECT_GE(w["round"]["progress"].get<int>(), w["round"]["target"].get<int>());

@@ -49,8 +49,12 @@ protected:
     }
 };
 
+// A fresh store opens the guide first; its close button skips it.
 const char* kToLevelOne =
     "wait 1\n"
+    "press @BtnClose\n"
+    "release\n"
+    "wait 0.5\n"
     "press @BtnJigsaw\n"
     "release\n"
     "wait 1\n"

@@ -148,8 +148,12 @@ protected:
 };
 
 TEST_F(ScriptedGameTest, PlaceClearLeaveAndContinue) {
-    // --- a fresh store: the guide opener runs, the home screen shows; then a new game
+    // --- a fresh store: the guide opens over the home screen and is skipped; then a new game
     std::string script =
+        "wait 0.5\n"
+        "state out/guide.json\n"
+        "press @BtnClose\n"
+        "release\n"
         "wait 0.5\n"
         "state out/home.json\n"
         "press @BtnPlay\n"
@@ -158,12 +162,14 @@ TEST_F(ScriptedGameTest, PlaceClearLeaveAndContinue) {
         "state out/0.json\n";
     GameRun run = Play(dir / "plan0", script);
     ASSERT_EQ(run.rc, 0) << run.output;
+    const Json guide = State("guide");
+    EXPECT_EQ(guide["dialogs"], Json::array({"UITipHelp"}));
+    EXPECT_EQ(guide["round"]["mode"], "Tutorial");
     const Json home = State("home");
     EXPECT_EQ(home["views"], Json::array({"UIHome"}));
     EXPECT_EQ(home["dialogs"], Json::array());
     EXPECT_EQ(home["round"], nullptr);
-    EXPECT_NE(std::find(home["missingDialogs"].begin(), home["missingDialogs"].end(), "UIGuide"),
-              home["missingDialogs"].end());
+    EXPECT_EQ(home["missingDialogs"], Json::array());
     Json state = State("0");
     EXPECT_EQ(state["views"], Json::array({"UIGame"}));
     EXPECT_EQ(state["round"]["mode"], "Classic");
@@ -258,8 +264,7 @@ TEST_F(ScriptedGameTest, PlaceClearLeaveAndContinue) {
     EXPECT_NE(run.output.find(":13: place: cell (9, 0) is off the 9 x 9 board"), std::string::npos) << run.output;
     const Json again = State("r0");
     EXPECT_EQ(again["views"], Json::array({"UIHome"}));
-    EXPECT_EQ(std::find(again["missingDialogs"].begin(), again["missingDialogs"].end(), "UIGuide"),
-              again["missingDialogs"].end()) << "the guide only on the first run";
+    EXPECT_EQ(again["dialogs"], Json::array()) << "the guide only on the first run";
     const Json continued = State("r1");
     EXPECT_EQ(continued["views"], Json::array({"UIGame"}));
     EXPECT_EQ(continued["board"], left["board"]);
@@ -304,7 +309,8 @@ TEST_F(ScriptedGameTest, EveryPhoneAspectShowsTheWholeBoardTrayAndHoldBox) {
     for (const char* size : sizes) {
         SCOPED_TRACE(size);
         const std::string tag = std::string("aspect-") + size;
-        std::string script = "wait 0.5\npress @BtnPlay\nrelease\nwait 1\nstate out/" + tag + ".json\ndump out/" + tag +
+        // The first start's guide is skipped with its close button.
+        std::string script = "wait 0.5\npress @BtnClose\nrelease\nwait 0.5\npress @BtnPlay\nrelease\nwait 1\nstate out/" + tag + ".json\ndump out/" + tag +
                              "-tree.json\n";
         GameRun run = Play(dir / tag, script, std::string("--size ") + size);
         ASSERT_EQ(run.rc, 0) << run.output;

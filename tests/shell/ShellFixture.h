@@ -36,11 +36,14 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/SimAdNetwork.h"
 #include "ui/UIHome.h"
+#include "ui/UITipHelp.h"
 #include "ui/UITrophyDisplay.h"
 
 inline UIControl* Control() { return UIControl::Existing(); }
 inline UIGame* Game() { return Control() ? Control()->uiGame.Get() : nullptr; }
 inline UIHome* Home() { return Control() ? Control()->uiHome.Get() : nullptr; }
+// The open guide, or null.
+inline UITipHelp* Guide() { return Control() ? Control()->GetUITipHelp() : nullptr; }
 inline GameLevelLogic* Round() { return Game() ? Game()->levelLogic.get() : nullptr; }
 
 class ShellFixture : public ::testing::Test {
@@ -108,7 +111,16 @@ protected:
         app = std::make_unique<engine::App>();
         ASSERT_NE(BuildGameScene(*app), nullptr);
         Frames(1);
+        // A first start opens the guide over the home screen. Tests of other screens put it
+        // away as a framework close, which leaves the player's records as they were.
+        if (!keepFirstStartGuide)
+            if (UITipHelp* guide = Control() ? Control()->GetUITipHelp() : nullptr) {
+                guide->Close(false);
+                Frames(1);
+            }
     }
+    // Set by the tests of the guide and of the first screen.
+    bool keepFirstStartGuide = false;
     void Restart() { Boot(); }
 
     void Frames(int n) {

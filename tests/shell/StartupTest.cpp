@@ -132,9 +132,14 @@ TEST(GameNotificationTest, NoNoticeTermGivesAnEmptyTextAndAWarning) {
 
 using FirstScreenTest = ShellFixture;
 
-TEST_F(FirstScreenTest, FreshStoreAsksForTheGuideThenShowsHome) {
+TEST_F(FirstScreenTest, FreshStoreOpensTheGuideOverTheHomeScreen) {
+    keepFirstStartGuide = true;
     Boot();
-    EXPECT_EQ(std::count(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide"), 1);
+    ASSERT_NE(Guide(), nullptr);
+    EXPECT_TRUE(Guide()->IsShow());
+    EXPECT_TRUE(UIControl::missingDialogs.empty());
+    // Floating dialogs are drawn after the screens: the guide is over the home screen.
+    EXPECT_EQ(Guide()->gameObject()->parent(), Control()->floatCanvas->gameObject());
     ASSERT_NE(Home(), nullptr);
     EXPECT_TRUE(Home()->IsShow());
     EXPECT_FALSE(Game()->IsShow());
@@ -145,8 +150,7 @@ TEST_F(FirstScreenTest, LaterStartShowsOnlyHome) {
     Boot();
     StartClassic();  // one game played: no longer the first play
     Restart();
-    EXPECT_TRUE(std::find(UIControl::missingDialogs.begin(), UIControl::missingDialogs.end(), "UIGuide") ==
-                UIControl::missingDialogs.end());
+    EXPECT_EQ(Guide(), nullptr);
     EXPECT_TRUE(Home()->IsShow());
     EXPECT_FALSE(Game()->IsShow());
 }
@@ -195,11 +199,16 @@ TEST_F(FirstScreenTest, NineBySixteenMatchesHeight) {
 using BannerTest = ShellFixture;
 
 TEST_F(BannerTest, FollowsTheHomeScreenNotWrites) {
+    keepFirstStartGuide = true;
     Boot();
     ASSERT_NE(AdSdk::Existing(), nullptr);
     auto& ads = *AdSdk::Existing();
     ASSERT_TRUE(ads.checkShowBannerCallback);
     EXPECT_FALSE(ads.checkShowBannerCallback());
+    ASSERT_NE(Guide(), nullptr);  // the first start's guide
+    Guide()->CloseGuide();
+    Frames(1);
+    EXPECT_FALSE(ads.checkShowBannerCallback()) << "the home screen is still shown";
     // A stray write does not let a banner over the home screen.
     Control()->canShowBanner = true;
     EXPECT_FALSE(Control()->GetCanShowBanner());
@@ -294,7 +303,7 @@ TEST_F(OpenerTest, DialogsOfLaterScreensAskForTheirResource) {
 
 TEST_F(OpenerTest, ResultScreenOpensOnceOverTheGame) {
     Boot();
-    if (!engine::Prefabs::Get("UIAccounts")) GTEST_SKIP() << "no result screen template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UIAccounts"), nullptr) << "the shipped template \"UIAccounts\" does not load";
     StartClassic();
     Control()->ShowUIWin(-1, false);
     Control()->ShowUIWin(-1, false);
@@ -306,7 +315,7 @@ TEST_F(OpenerTest, ResultScreenOpensOnceOverTheGame) {
 
 TEST_F(OpenerTest, TwoOptionRequestsOpenOneDialog) {
     Boot();
-    if (!engine::Prefabs::Get("UIOptions")) GTEST_SKIP() << "no options template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UIOptions"), nullptr) << "the shipped template \"UIOptions\" does not load";
     Control()->ShowUITipOption();
     Control()->ShowUITipOption();
     Frames(2);
@@ -315,7 +324,7 @@ TEST_F(OpenerTest, TwoOptionRequestsOpenOneDialog) {
 
 TEST_F(OpenerTest, SecondMessageReplacesTheFirst) {
     Boot();
-    if (!engine::Prefabs::Get("UITipMessage")) GTEST_SKIP() << "no message template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UITipMessage"), nullptr) << "the shipped template \"UITipMessage\" does not load";
     Control()->ShowUITipMessage("first");
     Frames(1);
     Control()->ShowUITipMessage("second");
@@ -359,7 +368,7 @@ TEST_F(OpenerTest, ARatingPromptThatCannotBeMadeStillEndsTheGame) {
 
 TEST_F(OpenerTest, ASecondRatingRequestWaitsForTheOpenPrompt) {
     Boot();
-    if (!engine::Prefabs::Get("UITipRate")) GTEST_SKIP() << "no rating template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UITipRate"), nullptr) << "the shipped template \"UITipRate\" does not load";
     int calls = 0;
     Control()->ShowUITipRate([&](int) { ++calls; });
     Control()->ShowUITipRate([&](int) { ++calls; });

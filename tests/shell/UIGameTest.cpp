@@ -200,7 +200,7 @@ TEST_F(UIGameTest, LeavingTheScreenSavesAPlayingRoundAndDropsIt) {
 
 TEST_F(UIGameTest, PauseButtonWaitsForTheEndingEffects) {
     Boot();
-    if (!engine::Prefabs::Get("UIPause")) GTEST_SKIP() << "no pause template in this build";
+    ASSERT_NE(engine::Prefabs::Get("UIPause"), nullptr) << "the shipped template \"UIPause\" does not load";
     StartClassic();
     Round()->SetGameState(GameState::complete);
     Round()->DelLevelLogic.Clear();  // keep the ending itself out of this

@@ -51,7 +51,9 @@ test('the home screen appears and looks as on the desktop', async () => {
     if (existsSync(native)) {
       const dir = await mkdtemp(join(tmpdir(), 'nf-look-'));
       try {
-        await writeFile(join(dir, 'look.txt'), `wait 1.5\nscreenshot ${join(dir, 'desktop.png')}\nquit\n`);
+        // The desktop's first start shows the guide too: skipped there as here.
+        await writeFile(join(dir, 'look.txt'),
+          `wait 1\npress @BtnClose\nrelease\nwait 1.5\nscreenshot ${join(dir, 'desktop.png')}\nquit\n`);
         execFileSync(native, ['--headless', '--size', '540x960', '--data-dir', join(dir, 'data'),
           '--script', join(dir, 'look.txt')], { stdio: 'ignore', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
         await copyFile(join(dir, 'desktop.png'), join(webDir, 'desktop-look.png'));
@@ -185,6 +187,25 @@ test('the jigsaw browser opens level 1, whose pieces are cut and lie at their ta
     const moved = s.jigsaw.pieces.find(p => p.id === piece.id);
     assert.deepEqual(moved.at, moved.target);
     assert.equal(moved.matched, true);
+  } finally {
+    await cleanup();
+  }
+});
+
+test('the daily screen opens today\'s card and starts its collect challenge', async () => {
+  const { browser, cleanup } = await launch();
+  try {
+    const { page } = await openGame(browser, server.url);
+    await toHome(page);
+    await tap(page, 'BtnDaily');
+    await until(page, s => s.views.includes('UIDailyChallenge'));
+    await tap(page, 'BtnStart');
+    await until(page, s => s.dialogs.includes('UITipDailyInformation'));
+    await tap(page, 'BtnPlayCollect');
+    const s = await until(page, s => s.round && s.round.mode === 'CollectChallenge' && !s.round.paused, 15000);
+    assert.ok(s.round.target > 0, 'a collect level has items to collect');
+    assert.equal(s.round.progress, 0);
+    assert.ok(s.board.flat().some(v => v > 0), 'the level\'s board is laid out');
   } finally {
     await cleanup();
   }

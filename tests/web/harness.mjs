@@ -59,20 +59,26 @@ export async function openGame(browser, url) {
 
 export const state = page => page.evaluate(() => window.ninefold.state());
 
-// From start-up to the home screen, answering what the game asks on the way: the privacy
-// question (agreed), the first-run guide (skipped).
+// From start-up to the home screen, answering what the game asks on the way: the first-run
+// guide (skipped) and the privacy question (agreed), whichever come.
 export async function toHome(page) {
+  const asks = { UITipHelp: 'BtnClose', UIGDPRConfirmDialog: 'BtnAgree' };
   for (let step = 0; step < 10; ++step) {
-    const s = await until(page, s => ['UIHome', 'UIGDPRConfirmDialog', 'UIGuide'].includes(s.top), 20000);
-    if (s.top === 'UIHome') return s;
-    if (s.top === 'UIGDPRConfirmDialog') await tap(page, 'BtnAgree');
-    else await tap(page, 'BtnSkip');
-    await until(page, (s, was) => s.top !== was, 5000, s.top);
+    const s = await until(page, s => s.top === 'UIHome' || s.top === 'UIGDPRConfirmDialog', 20000);
+    const open = s.dialogs.find(d => asks[d]);
+    if (!open) {
+      // A question may follow the one just answered: home is reached once none comes.
+      await new Promise(r => setTimeout(r, 800));
+      const again = await state(page);
+      if (again.top === 'UIHome' && !again.dialogs.some(d => asks[d])) return again;
+      continue;
+    }
+    await tap(page, asks[open]);
+    await until(page, (s, d) => !s.dialogs.includes(d), 5000, open);
   }
   throw new Error('the home screen never came');
 }
 
-// Waits until the game's state satisfies `test` (a function of the state, run in the page).
 export async function until(page, test, timeout = 10000, arg = null) {
   await page.waitForFunction(`(${test})(window.ninefold.state(), ${JSON.stringify(arg)})`, { timeout, polling: 50 });
   return state(page);

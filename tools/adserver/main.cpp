@@ -1,7 +1,7 @@
 // ninefold-adserver: a local server for the game's remote configuration and house ads.
 //
 //   ninefold-adserver [--port N] [--config FILE] [--latency MS] [--fail-every N] [--status CODE]
-//                     [--hang] [--pictures DIR]
+//                     [--hang] [--pictures DIR] [--collect DIR]
 //
 //   /config                          the remote configuration (FILE, read again on every request,
 //                                    so an edit shows at the game's next start; else a built-in one)
@@ -9,6 +9,7 @@
 //   /remote_config/conf/normal.conf  the house-ad campaign list
 //   /remote_config/icon/NAME.png     icons and pictures, from the build's rasterised art
 //   /remote_config/pic/NAME.png
+//   POST /collect?stream=ga|app      appends the game's analytics to --collect DIR (./collected)
 //
 // --latency waits before each answer, --fail-every N answers 500 to every Nth request,
 // --status CODE answers every request with CODE, --hang never answers /config (until stopped).
@@ -24,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "AnalyticsCollector.h"
 
 namespace {
 
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     bool hang = false;
     std::string configFile;
     fs::path pictures = fs::path(NF_BINARY_DIR) / "assets/Texture";
+    fs::path collectDir;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -103,11 +107,12 @@ int main(int argc, char** argv) {
         else if (a == "--hang") hang = true;
         else if (a == "--config") ok = (configFile = next() ? argv[i] : "").size() > 0;
         else if (a == "--pictures") ok = next() && !(pictures = argv[i]).empty();
+        else if (a == "--collect") ok = next() && !(collectDir = argv[i]).empty();
         else ok = false;
         if (!ok) {
             std::fprintf(stderr,
                          "usage: ninefold-adserver [--port N] [--config FILE] [--latency MS] [--fail-every N]\n"
-                         "                         [--status CODE] [--hang] [--pictures DIR]\n");
+                         "                         [--status CODE] [--hang] [--pictures DIR] [--collect DIR]\n");
             return 2;
         }
     }
@@ -170,6 +175,10 @@ int main(int argc, char** argv) {
         }
         res.set_content(png, "image/png");
     });
+
+    // POST /collect appends the game's analytics to DIR/ga.jsonl and app.jsonl.
+    adserver::AnalyticsCollector collector(collectDir.empty() ? std::filesystem::path("collected") : collectDir);
+    collector.Install(server);
 
     running = &server;
     std::signal(SIGINT, OnSignal);
