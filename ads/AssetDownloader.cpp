@@ -1,4 +1,5 @@
 #include "ads/AssetDownloader.h"
+#include "platform/engine/FileWrite.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,36 +41,10 @@ std::string AssetDownloader::GetCachedAssetFilePath(const std::string& url) cons
 }
 
 bool AssetDownloader::WriteFileSafely(const fs::path& file, const std::string& bytes) {
-    std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path tmp = file.string() + ".part";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ZeltoLog::Warning("AssetDownloader: cannot write " + tmp.string() + ": " + std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, file, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        ZeltoLog::Warning("AssetDownloader: writing " + file.string() + " failed");
-        fs::remove(tmp, ec);
-    }
-    return ok;
+    std::string error;
+    if (engine::ReplaceFile(file, bytes, error, ".part")) return true;
+    ZeltoLog::Warning("AssetDownloader: " + error);
+    return false;
 }
 
 void AssetDownloader::Download(bool isContent, const std::string& url, float delay, int retry, bool disableCache,

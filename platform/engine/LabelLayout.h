@@ -2,6 +2,7 @@
 // Where a label's text picture goes inside the label's rectangle: the same rule for every
 // backend, so labels sit alike in the window, the offscreen screenshots and the browser.
 #include <cmath>
+#include <string>
 
 #include "platform/engine/DrawList.h"
 
@@ -60,6 +61,16 @@ inline void PlaceLabel(const LabelFrame& f, TextAnchor anchor, float tw, float t
     quad[1] = at(x0, y0 + th);
     quad[2] = at(x0 + tw, y0 + th);
     quad[3] = at(x0 + tw, y0);
+}
+
+// The cache key of a label's rendered picture: labels are rendered white and tinted when
+// drawn, so a colour change (or a fade) reuses the same picture.
+inline std::string LabelKey(const DrawCommand& cmd, int wrapWidth, int align) {
+    std::string key = cmd.text;
+    key += '\x1f';
+    key += std::to_string(std::lround(cmd.fontSize)) + (cmd.bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
+           std::to_string(align);
+    return key;
 }
 
 }  // namespace engine

@@ -250,12 +250,7 @@ void SdlRenderer::TrimTexts() {
 }
 
 const SdlRenderer::TextEntry* SdlRenderer::TextFor(const DrawCommand& cmd, int wrapWidth, int align) {
-    // Labels are rendered white and tinted when drawn, so a colour change (or a fade)
-    // reuses the same picture.
-    std::string key = cmd.text;
-    key += '\x1f';
-    key += std::to_string(std::lround(cmd.fontSize)) + (cmd.bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
-           std::to_string(align);
+    const std::string key = LabelKey(cmd, wrapWidth, align);
     if (auto it = texts_.find(key); it != texts_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
         return &*it->second;

@@ -1,4 +1,5 @@
 #include "platform/services/RemoteConfigService.h"
+#include "platform/engine/FileWrite.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,36 +78,10 @@ bool RemoteConfigService::LoadCache() {
 bool RemoteConfigService::SaveCache() const {
     nlohmann::json doc = {{"fetchTime", fetchTime_}, {"values", active_}};
     const std::string text = doc.dump(2);
-    std::error_code ec;
-    fs::create_directories(cacheFile_.parent_path(), ec);
-    const fs::path tmp = cacheFile_.string() + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::Log::Error("Remote configuration cache: cannot write \"" + tmp.string() + "\": " + std::strerror(errno));
-        return false;
-    }
-    size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) {
-        fs::rename(tmp, cacheFile_, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        engine::Log::Error("Remote configuration cache: writing \"" + cacheFile_.string() + "\" failed; kept the old one");
-        fs::remove(tmp, ec);
-    }
-    return ok;
+    std::string error;
+    if (engine::ReplaceFile(cacheFile_, text, error)) return true;
+    engine::Log::Error("Remote configuration cache: " + error + "; kept the old one");
+    return false;
 }
 
 void RemoteConfigService::Fetch(std::int64_t maxAgeSeconds, std::function<void(bool)> done) {

@@ -133,10 +133,7 @@ void WebRenderer::TrimTexts() {
 }
 
 const WebRenderer::TextEntry* WebRenderer::TextFor(const DrawCommand& cmd, int wrapWidth, int align) {
-    std::string key = cmd.text;
-    key += '\x1f';
-    key += std::to_string(std::lround(cmd.fontSize)) + (cmd.bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
-           std::to_string(align);
+    const std::string key = LabelKey(cmd, wrapWidth, align);
     if (auto it = texts_.find(key); it != texts_.end()) {
         textLru_.splice(textLru_.begin(), textLru_, it->second);
         return &*it->second;

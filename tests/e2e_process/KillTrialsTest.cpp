@@ -4,8 +4,8 @@
 // game whose result screen had shown must be in the records.
 //
 // Long, so not part of the default run:
-//   NINEFOLD_KILL_TRIALS=300 ./build/tests/e2e_process_tests --gtest_also_run_disabled_tests \
-//       --gtest_filter='*KillTrials*'
+//   NINEFOLD_KILL_TRIALS=300 ./build/tests/e2e_process_tests --gtest_also_run_disabled_tests
+//       --gtest_filter='*KillTrials*'      (one command line)
 // NINEFOLD_KILL_SEED picks another series of kill instants.
 #include <fcntl.h>
 #include <gtest/gtest.h>
