@@ -13,7 +13,6 @@
 #include "ads/EngineRemoteConfig.h"
 #include "ads/FirebaseRemoteConfig.h"
 #include "platform/engine/PrefsStore.h"
-#include "platform/services/DesktopAnalyticsServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigService.h"
 #include "ads/ZeltoSdkSettings.h"
@@ -160,7 +159,6 @@ std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProv
 
 void AdLogicManager::Update() {
     // Every HTTP transfer of the ads moves on once a frame, on this thread.
-    platform::PollAnalyticsUploads(platform::Http());
     platform::Http().Poll();
 }
 
