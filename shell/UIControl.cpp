@@ -160,14 +160,10 @@ void UIControl::Awake() {
         if (UIControl* self = UIControl::Existing()) self->ShowUILeaderboard(id);
     });
 
-    GameSudokuScreens::Set(this);
-    ChallengeScreens::Set(this);
     UIControlStandIn::Set(this);
 }
 
 void UIControl::OnDestroy() {
-    if (&GameSudokuScreens::Get() == static_cast<GameSudokuScreens*>(this)) GameSudokuScreens::Set(nullptr);
-    if (&ChallengeScreens::Get() == static_cast<ChallengeScreens*>(this)) ChallengeScreens::Set(nullptr);
     if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
     Services().ads->SetCheckShowBannerCallback(nullptr);
     Singleton<UIControl>::OnDestroy();

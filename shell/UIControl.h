@@ -15,8 +15,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Canvas.h"
 #include "progress/DataReward.h"
-#include "levels/ChallengeScreens.h"
-#include "rules/GameSudokuScreens.h"
+#include "rules/RoundDialogs.h"
 #include "services/DateTime.h"
 #include "shell/GameNotification.h"
 #include "services/Notifications.h"
@@ -51,8 +50,7 @@ class UIJigsawAccount;
 class UIJigsawLockTip;
 
 class UIControl : public engine::FieldsT<UIControl, Singleton<UIControl>>,
-                  public GameSudokuScreens,
-                  public ChallengeScreens,
+                  public RoundDialogs,
                   public UIControlStandIn,
                   public engine::ApplicationListener {
 public:

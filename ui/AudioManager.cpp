@@ -38,7 +38,7 @@ const std::vector<AudioManager::Field>& AudioManager::Fields() {
 }
 
 AudioManager::AudioManager(const AudioManager& o)
-    : ComponentT(o), BlockSounds(o), RoundSounds(o), mMusic(o.mMusic), mSound(o.mSound), mCombos(o.mCombos) {
+    : ComponentT(o), RoundSounds(o), mMusic(o.mMusic), mSound(o.mSound), mCombos(o.mCombos) {
     for (const Field& f : Fields()) this->*f.clip = o.*f.clip;
 }
 
@@ -90,16 +90,9 @@ void AudioManager::Awake() {
     mMusic->SetEnabled(true);
     mSound->SetEnabled(true);
     if (!mMusic->clip) mMusic->clip = mBGM;
-    BlockSounds::Set(this);
-    RoundSounds::Set(this);
     SetGameMusic(DataGameSettingSaver::Instance().GetMusicOn());
 }
 
-void AudioManager::OnDestroy() {
-    if (&BlockSounds::Get() == this) BlockSounds::Set(nullptr);
-    if (&RoundSounds::Get() == this) RoundSounds::Set(nullptr);
-    Singleton<AudioManager>::OnDestroy();
-}
 
 void AudioManager::SetGameMusic(bool isOn) {
     AudioSource* music = mMusic.Get();
