@@ -13,7 +13,6 @@
 #include "ads/EngineRemoteConfig.h"
 #include "ads/FirebaseRemoteConfig.h"
 #include "platform/engine/PrefsStore.h"
-#include "platform/services/DesktopAnalyticsServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigService.h"
 #include "ads/ZeltoSdkSettings.h"
@@ -160,7 +159,6 @@ std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProv
 
 void AdLogicManager::Update() {
     // Every HTTP transfer of the ads moves on once a frame, on this thread.
-    platform::PollAnalyticsUploads(platform::Http());
     platform::Http().Poll();
 }
 
@@ -169,8 +167,8 @@ engine::GameObject* AdLogicManager::GetAdBreakItem() {
 }
 
 bool AdLogicManager::IsQuitDialogActive() const {
-    const ZeltoQuitWindow* w = uiQuit.Get();
-    return w && ZeltoView::IsAlive(w) && w->gameObject()->activeInHierarchy();
+    auto active = [](const ZeltoView* v) { return v && ZeltoView::IsAlive(v) && v->gameObject()->activeInHierarchy(); };
+    return active(uiQuitDialog.Get()) || active(uiQuit.Get());
 }
 
 bool AdLogicManager::CanShowQuit() const {
@@ -179,8 +177,8 @@ bool AdLogicManager::CanShowQuit() const {
     for (size_t i = 0; i < canvas->childCount(); ++i) {
         engine::GameObject* child = canvas->GetChild(i);
         if (!child || !child->activeSelf()) continue;
-        const bool floating = child->GetComponent<ZeltoFloatDialog>() || child->GetComponent<UIFloatDialog>();
-        if (floating && !child->GetComponent<ZeltoQuitWindow>()) return false;
+        if (child->GetComponent<ZeltoQuitWindow>() || child->GetComponent<SelfAdQuitDialog>()) continue;
+        if (child->GetComponent<ZeltoFloatDialog>() || child->GetComponent<UIFloatDialog>()) return false;
     }
     return true;
 }
@@ -188,8 +186,25 @@ bool AdLogicManager::CanShowQuit() const {
 void AdLogicManager::ShowQuit() {
     if (!CanShowQuit() || !canvasGo) return;
     if (IsQuitDialogActive()) {
-        uiQuit.Get()->Close(true);
+        for (ZeltoView* v : {static_cast<ZeltoView*>(uiQuitDialog.Get()), static_cast<ZeltoView*>(uiQuit.Get())})
+            if (v && ZeltoView::IsAlive(v) && v->gameObject()->activeInHierarchy()) v->Close(true);
         return;
+    }
+    AdSdk* sdk = AdSdk::Existing();
+    std::shared_ptr<SelfAdCampaign> campaign = sdk ? sdk->GetQuitSelfAdCampaign() : nullptr;
+    if (campaign && sdk->IsShowSelfAd()) {
+        SelfAdQuitDialog* d = uiQuitDialog.Get();
+        if (!d || !ZeltoView::IsAlive(d)) {
+            d = ZeltoFloatDialog::Create<SelfAdQuitDialog>(canvasGo.Get(), "ZeltoAdQuit");
+            uiQuitDialog = d;
+        }
+        if (d) {
+            d->SetAd(std::move(campaign));
+            d->ShowQuitDialog();
+            return;
+        }
+        // A template that cannot be made must not leave the key dead: the plain window.
+        ZeltoLog::Error("ShowQuit: the house-ad quit dialog could not be made");
     }
     ZeltoQuitWindow* w = uiQuit.Get();
     if (!w || !ZeltoView::IsAlive(w)) {

@@ -12,6 +12,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "services/Notifications.h"
+#include "ads/SelfAdQuitDialog.h"
 #include "ads/ZeltoQuitWindow.h"
 #include "ui/Singleton.h"
 
@@ -37,12 +38,14 @@ public:
     std::shared_ptr<AdBase> OnCreateAdItem(const std::string& adProvider);
     engine::GameObject* GetAdBreakItem();
 
-    // The quit window, made on first use (it is destroyed when it closes).
+    // The quit dialogs, made on first use (they are destroyed when they close): the one with a
+    // house ad when a campaign's picture is ready, the plain window otherwise.
+    engine::Ref<SelfAdQuitDialog> uiQuitDialog;
     engine::Ref<ZeltoQuitWindow> uiQuit;
-    // No canvas, or no floating dialog open on it other than the quit window itself (the back
-    // key that opened the window must be able to close it again).
+    // No canvas, or no floating dialog open on it other than a quit dialog itself (the back
+    // key that opened one must be able to close it again).
     bool CanShowQuit() const;
-    // Opens the quit window, or closes it when it is open.
+    // Opens a quit dialog, or closes the one that is open.
     void ShowQuit();
     bool IsQuitDialogActive() const;
 
