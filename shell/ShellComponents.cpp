@@ -2,6 +2,7 @@
 #include "shell/ShellComponents.h"
 
 #include "ads/SelfAdQuitDialog.h"
+#include "ads/UIGiftIcon.h"
 #include "ads/ZeltoQuitWindow.h"
 
 #include "board/BoardComponents.h"
@@ -26,6 +27,7 @@ void RegisterShellComponents() {
     r.Register<UIHome>();
     r.Register<ZeltoQuitWindow>();
     r.Register<SelfAdQuitDialog>();
+    r.Register<UIGiftIcon>();
     r.Register<UIWin>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
