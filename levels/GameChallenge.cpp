@@ -71,7 +71,7 @@ void GameChallenge::LoadGame(const DateTime& day, int levelIndex) {
     std::optional<DataDailyLevelInfo> level = LevelManager::Instance().LoadDailyLevelData(modeId, levelIndex);
     gameState = GameState::start;
     gameMode = static_cast<GameMode>(modeId);
-    Services().analytics->StartDailyLevel(modeId);
+    Services().analytics->StartDailyLevel(modeId, levelIndex);
     MainMap* map = mainMap.Get();
     if (!map) {
         engine::Log::Error("GameChallenge: a round without a board");

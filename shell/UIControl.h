@@ -138,9 +138,9 @@ public:
     void ShowUITipTarget(int modeId);
     // The newest message always shows: an open message tip is closed first.
     void ShowUITipMessage(const std::string& message) override;
-    void ShowUITipCalendar();
-    void ShowUITipChallengeMode(const DateTime& date);
-    void ShowUITipDailyTask();
+    void ShowUITipCalendar() override;
+    void ShowUITipChallengeMode(const DateTime& date) override;
+    void ShowUITipDailyTask() override;
     void ShowUITipScoreRecord() override;
     void ShowUITipRate(std::function<void(int)> cb) override;
     // The games service's leaderboard screen: the board's best scores with their days. Asked

@@ -17,7 +17,7 @@
 #include "ui/AudioSource.h"
 #include "ui/Singleton.h"
 
-class AudioManager : public engine::ComponentT<AudioManager, Singleton<AudioManager>>,
+class AudioManager : public engine::FieldsT<AudioManager, Singleton<AudioManager>>,
                      public BlockSounds,
                      public RoundSounds {
 public:
@@ -47,8 +47,34 @@ public:
     Clip mScoreUpdate;
     Clip mGetTrophy;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mMusic", s.mMusic...);
+        v("mSound", s.mSound...);
+        v("mBGM", s.mBGM...);
+        v("mUISwitch", s.mUISwitch...);
+        v("mUISwitchIn", s.mUISwitchIn...);
+        v("mUISwitchOut", s.mUISwitchOut...);
+        v("mButtonClick", s.mButtonClick...);
+        v("mButtonClose", s.mButtonClose...);
+        v("mPlaceBlock", s.mPlaceBlock...);
+        v("mBackBlock", s.mBackBlock...);
+        v("mCombo", s.mCombo...);
+        v("mCombos", s.mCombos...);
+        v("mGameOver", s.mGameOver...);
+        v("mDailyChallengeWin", s.mDailyChallengeWin...);
+        v("mDailyCollectItem", s.mDailyCollectItem...);
+        v("mGiftBoxOpen", s.mGiftBoxOpen...);
+        v("mRankUp", s.mRankUp...);
+        v("mRotate", s.mRotate...);
+        v("mRefresh", s.mRefresh...);
+        v("mGetProp", s.mGetProp...);
+        v("mScoreUpdate", s.mScoreUpdate...);
+        v("mGetTrophy", s.mGetTrophy...);
+    }
+
     AudioManager() = default;
-    AudioManager(const AudioManager& o);
+    NF_LISTED_FIELDS(AudioManager);
 
     void SetGameMusic(bool isOn);
 
@@ -74,11 +100,6 @@ public:
     void PlayInGetTrophy() {}
     void StopPlayScoreUpdate() {}
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(mMusic);
-        map.Remap(mSound);
-    }
 
 protected:
     void Awake() override;
@@ -87,9 +108,4 @@ protected:
 private:
     // Plays a clip on mSound when the sound switch is on.
     void PlayEffect(const Clip& clip);
-    struct Field {
-        const char* name;
-        Clip AudioManager::*clip;
-    };
-    static const std::vector<Field>& Fields();
 };

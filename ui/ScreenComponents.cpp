@@ -21,6 +21,10 @@
 #include "ui/UITrophyItem.h"
 #include "levels/UIDailyChallenge.h"
 #include "levels/UIDayItem.h"
+#include "levels/ItemDailyTaskButton.h"
+#include "levels/UITipCalendar.h"
+#include "levels/UITipChallengeMode.h"
+#include "levels/UITipDailyTask.h"
 #include "ui/UITipDailyInformation.h"
 #include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
@@ -50,4 +54,8 @@ void RegisterScreenComponents() {
     r.Register<UIDailyChallenge>();
     r.Register<UITipDailyInformation>();
     r.Register<UITipTarget>();
+    r.Register<UITipDailyTask>();
+    r.Register<UITipChallengeMode>();
+    r.Register<UITipCalendar>();
+    r.Register<ItemDailyTaskButton>();
 }

@@ -31,9 +31,9 @@ struct ResultLog : ChallengeScreens {
     }
 };
 struct DailyAnalytics : AnalyticsLog {
-    std::vector<int> started;
+    std::vector<std::pair<int, int>> started;  // mode, level index
     int finishedDaily = 0, failedDaily = 0;
-    void StartDailyLevel(int mode) override { started.push_back(mode); }
+    void StartDailyLevel(int mode, int levelIndex) override { started.emplace_back(mode, levelIndex); }
     void FinishDailyLevel() override { ++finishedDaily; }
     void FailDailyLevel() override { ++failedDaily; }
 };
@@ -146,7 +146,7 @@ TEST_F(ChallengeRound, CollectCountsEachItemOnceAndWinsWhenAllAreTaken) {
     GameChallenge& g = Start(DataConfig::Id_CollectMode, level);
     EXPECT_EQ(g.targetCount(), 4);
     EXPECT_EQ(Cell(3, 0)->gameObject()->tag, BlockMap::kTagCollectItem);
-    EXPECT_EQ(daily.started, std::vector<int>{DataConfig::Id_CollectMode});
+    EXPECT_EQ(daily.started, (std::vector<std::pair<int, int>>{{DataConfig::Id_CollectMode, level}}));
     Place(0, 3, 4);
     EXPECT_EQ(g.progressCount(), 4);
     EXPECT_EQ(Cell(3, 0)->gameObject()->tag, BlockMap::kTagUntagged) << "untagged in the model at once";
