@@ -2,7 +2,6 @@
 #include "shell/ShellComponents.h"
 
 #include "ads/SelfAdQuitDialog.h"
-#include "ads/UIGiftIcon.h"
 #include "ads/ZeltoQuitWindow.h"
 
 #include "board/BoardComponents.h"
@@ -27,7 +26,6 @@ void RegisterShellComponents() {
     r.Register<UIHome>();
     r.Register<ZeltoQuitWindow>();
     r.Register<SelfAdQuitDialog>();
-    r.Register<UIGiftIcon>();
     r.Register<UIWin>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();
