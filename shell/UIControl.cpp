@@ -38,6 +38,9 @@
 #include "ui/UISpritePool.h"
 #include "ui/UITrophyDisplay.h"
 #include "levels/UIDailyChallenge.h"
+#include "levels/UITipCalendar.h"
+#include "levels/UITipChallengeMode.h"
+#include "levels/UITipDailyTask.h"
 #include "ui/UITipDailyInformation.h"
 #include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
@@ -162,14 +165,10 @@ void UIControl::Awake() {
         if (UIControl* self = UIControl::Existing()) self->ShowUILeaderboard(id);
     });
 
-    GameSudokuScreens::Set(this);
-    ChallengeScreens::Set(this);
     UIControlStandIn::Set(this);
 }
 
 void UIControl::OnDestroy() {
-    if (&GameSudokuScreens::Get() == static_cast<GameSudokuScreens*>(this)) GameSudokuScreens::Set(nullptr);
-    if (&ChallengeScreens::Get() == static_cast<ChallengeScreens*>(this)) ChallengeScreens::Set(nullptr);
     if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
     Services().ads->SetCheckShowBannerCallback(nullptr);
     Singleton<UIControl>::OnDestroy();
@@ -349,9 +348,20 @@ void UIControl::ShowUITipMessage(const std::string& message) {
     d->Show(true);
 }
 
-void UIControl::ShowUITipCalendar() { NotInBuild("the calendar (\"UITipCalendar\")", "UITipCalendar"); }
-void UIControl::ShowUITipChallengeMode(const DateTime& date) { NotInBuild("the challenge tip (\"UITipDailyChallenge\")", "UITipDailyChallenge"); }
-void UIControl::ShowUITipDailyTask() { NotInBuild("the daily task (\"UITipDailyTask\")", "UITipDailyTask"); }
+void UIControl::ShowUITipCalendar() {
+    if (UITipCalendar* d = OpenOnce(uiTipCalendar, FloatParent(), UITipCalendar::kResource)) d->Show(true);
+}
+
+void UIControl::ShowUITipChallengeMode(const DateTime& date) {
+    UITipChallengeMode* d = OpenOnce(uiTipChallengeMode, FloatParent(), UITipChallengeMode::kResource);
+    if (!d) return;
+    d->SetDate(date);
+    d->Show(true);
+}
+
+void UIControl::ShowUITipDailyTask() {
+    if (UITipDailyTask* d = OpenOnce(uiTipDailyTask, FloatParent(), UITipDailyTask::kResource)) d->Show(true);
+}
 
 void UIControl::ShowUITipScoreRecord() {
     if (UITipScoreRecord* d = OpenOnce(uiTipScoreRecord, FloatParent(), "UIStatistics")) d->Show(true);
