@@ -1,5 +1,6 @@
 #include "ui/ScreenComponents.h"
 
+#include "ads/UIGiftIcon.h"
 #include "platform/engine/Prefab.h"
 #include "ui/UIFrameworkComponents.h"
 #include "ui/UIHome.h"
@@ -33,6 +34,7 @@ void RegisterScreenComponents() {
     RegisterUIFrameworkComponents();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<UIHome>();
+    r.Register<UIGiftIcon>();  // on the home screen
     r.Register<UIWin>();
     r.Register<UITipWin>();
     r.Register<UITipScoreRecord>();
