@@ -139,7 +139,7 @@ TEST_F(DailyChallengeScript, TodaysScoreChallengeIsWonOrLostAndTheCalendarShowsW
     // A player past the guide and the consent question.
     const fs::path ready = dir / "ready";
     Play(ready, "wait 1\n" + Tap("BtnClose") + "wait 1\nquit\n");
-    Play(ready, "wait 1\n" + Tap("BtnAgree") + "wait 1\nquit\n");
+    Play(ready, "wait 1\n" + Tap("BtnAgree") + "wait 0.5\n" + Tap("SliderBg") + Tap("BtnConfirm") + "wait 1\nquit\n");
     std::string moves;
     for (int i = 0; i < 160; ++i) moves += "place best\nwait 0.3\n";
     const std::string script = "wait 1\n" + Tap("BtnDaily") + "wait 1\n" + Tap("BtnStart") + "wait 1\n" +
