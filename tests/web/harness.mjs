@@ -81,21 +81,23 @@ export async function openGame(browser, url) {
 export const state = page => page.evaluate(() => window.ninefold.state());
 
 // From start-up to the home screen, answering what the game asks on the way: the first-run
-// guide (skipped) and the privacy question (agreed), whichever come.
+// guide (skipped), the privacy question (agreed) and the age gate (the slider's middle, then
+// confirm), whichever come.
 export async function toHome(page) {
-  const asks = { UITipHelp: 'BtnClose', UIGDPRConfirmDialog: 'BtnAgree' };
+  const asks = { UITipHelp: ['BtnClose'], UIGDPRConfirmDialog: ['BtnAgree'], ZeltoAgeGate: ['SliderBg', 'BtnConfirm'] };
+  const shown = s => [...s.dialogs, ...s.views];
   for (let step = 0; step < 10; ++step) {
-    const s = await until(page, s => s.top === 'UIHome' || s.top === 'UIGDPRConfirmDialog', 20000);
-    const open = s.dialogs.find(d => asks[d]);
+    const s = await until(page, s => ['UIHome', 'UIGDPRConfirmDialog', 'ZeltoAgeGate'].includes(s.top), 20000);
+    const open = shown(s).find(d => asks[d]);
     if (!open) {
       // A question may follow the one just answered: home is reached once none comes.
       await new Promise(r => setTimeout(r, 800));
       const again = await state(page);
-      if (again.top === 'UIHome' && !again.dialogs.some(d => asks[d])) return again;
+      if (again.top === 'UIHome' && !shown(again).some(d => asks[d])) return again;
       continue;
     }
-    await tap(page, asks[open]);
-    await until(page, (s, d) => !s.dialogs.includes(d), 5000, open);
+    for (const name of asks[open]) await tap(page, name);
+    await until(page, (s, d) => !s.dialogs.includes(d) && !s.views.includes(d), 5000, open);
   }
   throw new Error('the home screen never came');
 }
