@@ -13,11 +13,11 @@
 #include "platform/engine/ui/Text.h"
 #include "progress/PlayerManager.h"
 #include "rules/BlockContainerSpawnManager.h"
-#include "services/ServiceHub.h"
-#include "rules/RoundEffects.h"
 #include "rules/PropItem.h"
+#include "rules/RoundEffects.h"
 #include "rules/RoundRandom.h"
 #include "rules/RoundSounds.h"
+#include "services/Analytics.h"
 
 
 GameLevelLogic::GameLevelLogic() = default;
@@ -155,7 +155,7 @@ void GameLevelLogic::SetStrikeState(int clearCount) {
 void GameLevelLogic::Update() {
     if (gameState != GameState::playing) return;
     if (inStriking) Timer();
-    Services().analytics->LogGameTimeSpan(engine::Time::deltaTime());
+    links_.Reports().LogGameTimeSpan(engine::Time::deltaTime());
 }
 
 void GameLevelLogic::Timer() {
@@ -239,7 +239,7 @@ void GameLevelLogic::OnPointerUp(engine::PointerEventData& e) {
     MainMap* map = mainMap.Get();
     if (piece->canRotate) {
         if (!piece->isSymmetry) {
-            piece->RotateInClockWise();
+            piece->RotateInClockWise(links_.Sounds());
             if (map) map->CheckContainerCanMatch(*piece);
         }
     }
@@ -248,20 +248,20 @@ void GameLevelLogic::OnPointerUp(engine::PointerEventData& e) {
         piece->StopShowTipMatchImage();
         SaveBox* slot = extraArea.Get();
         if (piece->canPlaceinExtraArea && slot) {
-            piece->MoveToTransferStation(slot->extraLocation.Get());
-            if (piece->blockArea != BlockArea::extraArea) piece->GoBackOriginPosition();
+            piece->MoveToTransferStation(slot->extraLocation.Get(), links_.Sounds());
+            if (piece->blockArea != BlockArea::extraArea) piece->GoBackOriginPosition(links_.Sounds());
             JustMoved();
             if (enableRotation) piece->ShowRotationIcon(true);
         } else {
             if (beforeMatchGameCB) beforeMatchGameCB();
             if (piece->isMatch) {
-                piece->Match();
+                piece->Match(links_.Sounds());
                 AfterMatchLogic();
                 // The piece is back in the pool (and may already serve the new tray).
                 movingContainer.Reset();
                 return;
             }
-            piece->GoBackOriginPosition();
+            piece->GoBackOriginPosition(links_.Sounds());
             if (enableRotation) piece->ShowRotationIcon(true);
         }
     }
@@ -345,7 +345,7 @@ void GameLevelLogic::DoClearBlocks() {
 
 void GameLevelLogic::PlayClearAudioCilpByType() {
     const int c = lastClear_.lines;
-    RoundSounds& sounds = RoundSounds::Get();
+    RoundSounds& sounds = links_.Sounds();
     if (c > 1) {
         sounds.PlayInCombo();
     } else if (c == 1) {
@@ -381,8 +381,9 @@ void GameLevelLogic::GetScoreNPlayAnim() {
     }
     engine::Sequence& s = TrackSequence(engine::Sequence::Create());
     s.AppendInterval(kScoreEffectDelay);
-    s.AppendCallback([c, points, strike, position] {
-        RoundEffects& fx = RoundEffects::Get();
+    RoundEffects* effects = &links_.Effects();
+    s.AppendCallback([effects, c, points, strike, position] {
+        RoundEffects& fx = *effects;
         if (c > 1) fx.PlayComBoAnim(points, c);
         else if (strike) fx.PlayStrikeAnim(position, points);
         else fx.PlayScoreAnim(position, points);

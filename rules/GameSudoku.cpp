@@ -15,7 +15,7 @@
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
-#include "rules/GameSudokuScreens.h"
+#include "rules/RoundDialogs.h"
 #include "rules/RoundEffects.h"
 #include "rules/RoundScreen.h"
 #include "rules/RoundSounds.h"
@@ -51,7 +51,7 @@ void GameSudoku::NewGame() {
     UnregisterTray();
     InitGame();
     if (SaveBox* slot = extraArea.Get()) slot->Init();
-    Services().analytics->StartClassicLevel();
+    links_.Reports().StartClassicLevel();
     PlayerManager& pm = PlayerManager::Instance();
     const DataLevelSudokuInfo& record = pm.NewSudokuLevel();
     endingStarted_ = newBestAnnounced_ = resumed_ = false;
@@ -166,20 +166,21 @@ bool GameSudoku::CheckGameOver() { return GetOverState() && !endingStarted_; }
 
 engine::Routine GameSudoku::DoInGameOver() {
     endingStarted_ = true;
-    RoundEffects::Get().PlayNoSpaceAnim();
+    links_.Effects().PlayNoSpaceAnim();
     co_await engine::WaitSeconds(kEndingWait);
     SaveData();
     const int trophy = RewardManager::Instance().BreakRecordWinNewTrophy();
     const bool newRecord = hasNewRecord;
     // The result screen shows a game that a kill can no longer lose.
     co_await PlayerManager::RecordsOnDisk();
+    RoundDialogs* dialogs = &links_.Dialogs();
     if (Services().rating->IsShowRate()) {
-        GameSudokuScreens::Get().ShowUITipRate([trophy, newRecord](int stars) {
+        dialogs->ShowUITipRate([dialogs, trophy, newRecord](int stars) {
             Services().rating->Rate(stars, "");
-            GameSudokuScreens::Get().ShowUIWin(trophy, newRecord);
+            dialogs->ShowUIWin(trophy, newRecord);
         });
     } else {
-        GameSudokuScreens::Get().ShowUIWin(trophy, newRecord);
+        dialogs->ShowUIWin(trophy, newRecord);
     }
 }
 
@@ -204,7 +205,7 @@ engine::Routine GameSudoku::AfterReviveClear() {
 }
 
 void GameSudoku::FinishClassicLevel() {
-    Analytics& analytics = Services().analytics.Get();
+    Analytics& analytics = links_.Reports();
     analytics.FinishClassicLevel(GetCurrentScore());
     analytics.LogBestScoreRecord(gameScore ? gameScore->GetSetionMinScore() : 0);
 }
@@ -229,7 +230,7 @@ void GameSudoku::InPlayCheck() {
     }
     const bool best = IsBreakedRecord();
     if (best) {
-        if (RoundEffects::Get().IsAnimsInPlaying()) {
+        if (links_.Effects().IsAnimsInPlaying()) {
             // One new-best moment: a later best replaces the pending one.
             if (engine::RoutineScheduler* sched = engine::RoutineScheduler::Current(); sched && newBestRoutine_)
                 sched->Stop(newBestRoutine_);
@@ -290,7 +291,7 @@ bool GameSudoku::PlayGetRewardAnim(engine::Image* imgaeUI, engine::Text* textUI)
     }
     if (textUI) textUI->text = "+" + std::to_string(gift->count);
     if (engine::Animator* a = animator.Get()) a->Play(kGiftState, kGiftLayer);
-    RoundSounds::Get().PlayInBoxOpen();
+    links_.Sounds().PlayInBoxOpen();
     return true;
 }
 
@@ -315,12 +316,12 @@ bool GameSudoku::IsBreakedRecord() {
 
 void GameSudoku::PlayNewBestAnim(engine::GameObject* parent) {
     PlayerManager::Instance().BrokeNewRecord();
-    RoundEffects::Get().PlayNewBestAnim(parent);
+    links_.Effects().PlayNewBestAnim(parent);
     hasNewRecord = true;
 }
 
 bool GameSudoku::IsAnimsInPlaying() {
-    if (RoundEffects::Get().IsAnimsInPlaying()) return true;
+    if (links_.Effects().IsAnimsInPlaying()) return true;
     engine::Animator* a = animator.Get();
     return a && a->IsInState(kGiftState, kGiftLayer);
 }

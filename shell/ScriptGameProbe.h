@@ -4,7 +4,7 @@
 // cell, and a JSON snapshot of the screens, the board, the tray and the score.
 //
 //   static ScriptGameProbe probe;
-//   engine::GameProbe::Register(&probe);
+//   options.probe = &probe;   // the run hands `place` and `state` to it
 #include <optional>
 #include <string>
 

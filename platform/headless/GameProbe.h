@@ -1,10 +1,9 @@
 #pragma once
 // What the input script asks of the game itself: where a tray piece is, where the finger
 // must go to bring it over a cell, and a snapshot of the game's state. The runner knows
-// nothing of the game; the game registers its probe at start-up.
+// nothing of the game; the game hands its probe to the run.
 //
-//   static MyProbe probe;
-//   engine::GameProbe::Register(&probe);   // a run without one refuses `place` and `state`
+//   options.probe = &myProbe;   // a run without one refuses `place` and `state`
 #include <optional>
 #include <string>
 
@@ -28,12 +27,6 @@ public:
     virtual std::optional<Vec2> DropPoint(int row, int column, Vec2 pointer, std::string& error) = 0;
     // What a test checks, as it stands now.
     virtual nlohmann::ordered_json State() = 0;
-
-    static void Register(GameProbe* probe) { current_ = probe; }
-    static GameProbe* Current() { return current_; }
-
-private:
-    static inline GameProbe* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ std::optional<Vec2> ScriptRunner::Resolve(const ScriptCommand& cmd) {
 
 void ScriptRunner::PlaceStep() {
     const ScriptCommand cmd = *placing_;
-    GameProbe* probe = GameProbe::Current();
+    GameProbe* probe = hooks_.probe;
     std::string why;
     if (placeFrame_ == kPlaceFrames - 1) {
         placing_.reset();
@@ -121,7 +121,7 @@ void ScriptRunner::BeginFrame(float dt) {
                 Input::QueueApp({AppEvent::Focus, true});
                 return;
             case ScriptCommand::Place: {
-                GameProbe* probe = GameProbe::Current();
+                GameProbe* probe = hooks_.probe;
                 if (!probe) {
                     Fail(cmd, "place needs the game, and this run has none");
                     return;
@@ -157,7 +157,7 @@ void ScriptRunner::EndFrame() {
         return;
     }
     if (cmd.kind == ScriptCommand::State) {
-        GameProbe* probe = GameProbe::Current();
+        GameProbe* probe = hooks_.probe;
         if (!probe) Fail(cmd, "state needs the game, and this run has none");
         else if (!WriteJson(probe->State(), cmd.path)) Fail(cmd, "cannot write state '" + cmd.path + "'");
         return;

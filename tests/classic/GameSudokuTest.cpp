@@ -305,7 +305,6 @@ TEST_F(GameSudokuTest, NewBestNotesTheRecordAndTheResultScreenShowsIt) {
     game->SetProgressCount(140);
     EXPECT_FALSE(game->IsBreakedRecord());
     game->PlayNewBestAnim(root);
-    RoundEffects::Set(&effects);  // the effects controller plugged itself in
     EXPECT_TRUE(game->hasNewRecord);
     EXPECT_TRUE(Stored()->hasBreakingRecord);
     RunSeconds(3.0f);

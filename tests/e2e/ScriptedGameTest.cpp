@@ -284,10 +284,15 @@ TEST_F(ScriptedGameTest, PlaceClearLeaveAndContinue) {
             }
     ASSERT_GE(filledRow, 0);
     const int slot = left["tray"][0]["slot"];
-    // A returning player is asked for data consent first.
+    // A returning player is asked for data consent first, then for an age.
     run = Play(data,
                "wait 0.5\n"
                "press @BtnAgree\n"
+               "release\n"
+               "wait 0.5\n"
+               "press @SliderBg\n"
+               "release\n"
+               "press @BtnConfirm\n"
                "release\n"
                "wait 0.5\n"
                "state out/r0.json\n"
@@ -301,7 +306,7 @@ TEST_F(ScriptedGameTest, PlaceClearLeaveAndContinue) {
                "state out/r2.json\n"
                "place " + std::to_string(slot) + " 9 0\n");
     EXPECT_EQ(run.rc, 1);
-    EXPECT_NE(run.output.find(":13: place: cell (9, 0) is off the 9 x 9 board"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(":18: place: cell (9, 0) is off the 9 x 9 board"), std::string::npos) << run.output;
     const Json again = State("r0");
     EXPECT_EQ(again["views"], Json::array({"UIHome"}));
     EXPECT_EQ(again["dialogs"], Json::array()) << "the guide only on the first run";
