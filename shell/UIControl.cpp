@@ -57,6 +57,8 @@
 #include "platform/services/DesktopGamesPlatform.h"
 #include "services/DataGDPRConfirm.h"
 #include "ui/UIGDPRConfirmDialog.h"
+#include "ui/ZeltoAgeGate.h"
+#include "services/AgeGateController.h"
 #include "ui/UILeaderboard.h"
 
 using engine::GameObject;
@@ -232,8 +234,12 @@ void UIControl::Start() {
     if (guide) ShowUITipHelp();
     if (UIHome* home = uiHome.Get()) home->Show(true);
     else engine::Log::Error("UIControl: the scene has no home screen");
-    // The consent question waits for the first start after the guide, then comes until answered.
-    if (!guide && DataGDPRConfirm::Instance().GetGDPRFirstShow()) ShowUIGDPRConfirmDialog();
+    // The consent question waits for the first start after the guide, then comes until answered;
+    // the age gate follows its answer, and comes at each later start until an age is given.
+    if (!guide) {
+        if (DataGDPRConfirm::Instance().GetGDPRFirstShow()) ShowUIGDPRConfirmDialog();
+        else ShowAgeGate();
+    }
     if (UIGame* game = uiGame.Get()) game->Close(false);
     if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
     if (UIJigsaw* browser = uiJigsaw.Get()) browser->Close(false);
@@ -376,7 +382,18 @@ void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
 void UIControl::ShowUIGDPRConfirmDialog() {
     UIGDPRConfirmDialog* d = OpenOnce(uiGDPRConfirm, FloatParent(), "UIGDPRConfirmDialog");
     if (!d) return;
+    d->afterCloseCallback = [] {
+        if (UIControl* self = UIControl::Existing()) self->ShowAgeGate();
+    };
     d->Show(true);
+}
+
+void UIControl::ShowAgeGate() {
+    if (!AgeGateController::AgeGateOn()) return;
+    if (engine::Scene* scene = gameObject()->scene())
+        for (ZeltoAgeGate* open : scene->FindObjectsOfType<ZeltoAgeGate>())
+            if (ZeltoView::IsAlive(open)) return;
+    ZeltoAgeGate::ShowAgeGate(FloatParent(), kPrivacyUrl, [] { engine::Log::Info("UIControl: age given"); });
 }
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {

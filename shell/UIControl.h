@@ -144,8 +144,12 @@ public:
     // The games service's leaderboard screen: the board's best scores with their days. Asked
     // again while open, it shows the latest scores in the same dialog.
     void ShowUILeaderboard(const std::string& leaderboardId);
-    // The data-consent question, while it has no answer.
+    // The data-consent question, while it has no answer; its answer brings the age gate.
     void ShowUIGDPRConfirmDialog();
+    // The age gate while no age is stored (the ads read the answer at each request).
+    void ShowAgeGate();
+    // The privacy policy the age gate links to.
+    static constexpr const char* kPrivacyUrl = "https://ninefold.example/privacy";
     void ShowUITipLanguage() override;
     void ShowUITipShop() override;
     void ShowUITipJigsawAccount(int levelId, bool firstWin) override;

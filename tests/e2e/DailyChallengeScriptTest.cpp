@@ -69,12 +69,14 @@ TEST_F(DailyChallengeScript, TodaysCollectAndClearChallengesAreWonAndMarked) {
     };
     const fs::path data = dir / "data";
     // The first start opens the guide (its close button skips it), the second asks for data
-    // consent; later starts go straight home.
+    // consent and then for an age; later starts go straight home.
     int starts = 0;
     auto opening = [&starts] {
         ++starts;
         const std::string wait = "wait 1\n";
-        return starts == 1 ? wait + Tap("BtnClose") : starts == 2 ? wait + Tap("BtnAgree") : std::string();
+        return starts == 1   ? wait + Tap("BtnClose")
+               : starts == 2 ? wait + Tap("BtnAgree") + "wait 0.5\n" + Tap("SliderBg") + Tap("BtnConfirm")
+                             : std::string();
     };
     const std::string toRound = "wait 1\n" + Tap("BtnDaily") + "wait 1\nstate out/calendar.json\n" + Tap("BtnStart") +
                                 "wait 1\nstate out/card.json\n";
