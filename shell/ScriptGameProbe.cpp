@@ -14,6 +14,8 @@
 #include "board/BlockMap.h"
 #include "board/MainMap.h"
 #include "board/SaveBox.h"
+#include "platform/engine/ContentPacks.h"
+#include "progress/DataConfig.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransformUtility.h"
@@ -322,9 +324,13 @@ nlohmann::ordered_json ScriptGameProbe::State() {
             for (int level = browser->currentPage * UIJigsaw::kPerPage + 1;
                  level <= std::min(browser->totalLevelCount, (browser->currentPage + 1) * UIJigsaw::kPerPage); ++level)
                 if (ItemJigsawLevel* card = browser->GetLevel(level))
-                    cards.push_back(Json{{"level", level}, {"state", kStates[static_cast<int>(card->state)]}});
+                    cards.push_back(Json{{"level", level}, {"state", kStates[static_cast<int>(card->state)]},
+                                         {"waiting", card->waitingForPictures}});
+            static const char* const kPictures[] = {"ready", "loading", "failed"};
             j["jigsawBrowser"] = Json{{"page", browser->currentPage}, {"pages", browser->pageCount},
-                                      {"reached", browser->reachedLevel}, {"cards", std::move(cards)}};
+                                      {"reached", browser->reachedLevel},
+                                      {"pictures", kPictures[static_cast<int>(engine::ContentPacks::State(DataConfig::Pack_JigsawPictures))]},
+                                      {"cards", std::move(cards)}};
         }
     return j;
 }
