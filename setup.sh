@@ -11,7 +11,7 @@ packages=(
 )
 # --web: also what the browser version and its tests need (tools/web.sh).
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten libstb-dev libboost1.74-dev vorbis-tools pngquant chromium python3)
+  packages+=(emscripten libstb-dev libboost1.74-dev vorbis-tools pngquant fonttools chromium python3)
   # Any Node.js with npm serves the tests; Debian's only when there is none.
   command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 fi

@@ -17,7 +17,9 @@
 #include "platform/headless/SceneDump.h"
 #include "platform/headless/RunOptions.h"
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebContentPacks.h"
 #include "platform/web/WebWindow.h"
+#include "progress/DataConfig.h"
 #include "services/GameServices.h"
 #include "shell/GameScene.h"
 #include "shell/ScriptGameProbe.h"
@@ -53,6 +55,10 @@ void StartGame() {
     static ScriptGameProbe probe;
     static engine::WebAudio audio;
     engine::AudioDevice::SetCurrent(&audio);
+    // The jigsaw pictures are most of the art: they come once the first frame is up, and the
+    // jigsaw screens wait for them.
+    engine::WebContentPacks::Expect(DataConfig::Pack_JigsawPictures);
+    engine::WebWindow::AfterFirstFrame([] { engine::WebContentPacks::Fetch(DataConfig::Pack_JigsawPictures); });
     GameServices::Install();
     if (!BuildGameScene(TheApp())) {
         engine::Log::Error("The game scene could not be built");

@@ -10,9 +10,20 @@ import puppeteer from 'puppeteer-core';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
+// A static server for the built page. hold(name) keeps answers for that file back until the
+// returned function is called; refuse(name, n) answers its next n requests with 503.
 export async function serve(root) {
+  const held = new Map(), refused = new Map();
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const name = path.replace(/^[/\\]+/, '');
+    if (refused.get(name) > 0) {
+      refused.set(name, refused.get(name) - 1);
+      res.writeHead(503);
+      res.end();
+      return;
+    }
+    if (held.has(name)) await held.get(name).promise;
     try {
       const body = await readFile(join(root, path));
       res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
@@ -23,7 +34,17 @@ export async function serve(root) {
     }
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/ninefold.html`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/ninefold.html`,
+    close: () => { for (const h of held.values()) h.release(); server.close(); },
+    hold(file) {
+      let release;
+      const promise = new Promise(r => { release = r; });
+      held.set(file, { promise, release });
+      return () => { held.delete(file); release(); };
+    },
+    refuse(file, times) { refused.set(file, times); },
+  };
 }
 
 export function findChromium() {
