@@ -15,6 +15,7 @@
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/ZeltoQuitWindow.h"
 #include "ui/Singleton.h"
+#include "ui/UIFloatDialog.h"
 
 class AdLogicManager : public engine::ComponentT<AdLogicManager, Singleton<AdLogicManager>> {
 public:
@@ -48,6 +49,17 @@ public:
     // Opens a quit dialog, or closes the one that is open.
     void ShowQuit();
     bool IsQuitDialogActive() const;
+    // Closes every active floating dialog on the canvas; true when there was one.
+    bool CloseSelfAdDialog();
+
+    // The consent question, once, until answered (the game's own consent dialog, under the
+    // given canvas or this manager's).
+    engine::Ref<UIFloatDialog> uiGDPR;
+    void ShowGDPRDialog(engine::GameObject* canvas = nullptr);
+    // "app_opts" force_redirect 3: a new version must be fetched (confirm only); 2: it may be
+    // (confirm or cancel); anything else: nothing. Confirm opens "redirect_url". Asked once,
+    // when the configuration is ready.
+    void ShowUpgradeDialog(engine::GameObject* canvas = nullptr);
 
 protected:
     void Update() override;

@@ -11,6 +11,8 @@
 #include "services/Utils.h"
 #include "ui/UIUtils.h"
 
+NF_LISTED_FIELDS_DEFINE(SelfAdQuitDialog)
+
 void SelfAdQuitDialog::Start() {
     engine::Ref<SelfAdQuitDialog> self = this;
     auto wire = [&self](engine::Ref<engine::Button>& ref, void (SelfAdQuitDialog::*action)()) {
@@ -75,5 +77,3 @@ void SelfAdQuitDialog::OnAdClick() {
     platform::Device().OpenUrl(adUnit->url);
     Close(true);
 }
-
-NF_LISTED_FIELDS_DEFINE(SelfAdQuitDialog)

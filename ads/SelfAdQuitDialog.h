@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ads/SelfAdCampaign.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
@@ -33,8 +34,8 @@ public:
         v("uiMoreBtn", s.uiMoreBtn...);
         v("uiExitBtn", s.uiExitBtn...);
         v("uiAdImg", s.uiAdImg...);
-        v("uiChild", s.uiChild...);
         v("isPortrait", s.isPortrait...);
+        v("uiChild", s.uiChild...);
     }
 
     SelfAdQuitDialog() = default;

@@ -61,6 +61,6 @@ public:
 private:
     void InitClickFunc();
     GameLevelLogic* Round() const;
-    void ShowNoCoinsTip();
+    void ShowNoCoinsTip(GameLevelLogic& round);
     bool clickConnected_ = false;
 };

@@ -291,13 +291,12 @@ int main(int argc, char** argv) {
     GameServices::Install();
     if (demo) BuildDemoScene(app);
     else if (!BuildGameScene(app)) return 1;
-    else engine::GameProbe::Register(&probe);
+    else options.probe = &probe;
     ClassicBot bot(static_cast<uint32_t>(seed), botGames);
     if (botGames > 0) AttachBot(app, options, bot, botGames);
     options.buildFrame = [](engine::Scene& scene, engine::DrawList& list) { engine::UIRenderer::Build(scene, list); };
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);
-    engine::GameProbe::Register(nullptr);
     platform::SetAdNetwork(nullptr);
     // Whatever the analytics writers still hold goes to disk before the process ends.
     platform::FlushAnalytics();

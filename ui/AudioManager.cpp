@@ -54,16 +54,9 @@ void AudioManager::Awake() {
     mMusic->SetEnabled(true);
     mSound->SetEnabled(true);
     if (!mMusic->clip) mMusic->clip = mBGM;
-    BlockSounds::Set(this);
-    RoundSounds::Set(this);
     SetGameMusic(DataGameSettingSaver::Instance().GetMusicOn());
 }
 
-void AudioManager::OnDestroy() {
-    if (&BlockSounds::Get() == this) BlockSounds::Set(nullptr);
-    if (&RoundSounds::Get() == this) RoundSounds::Set(nullptr);
-    Singleton<AudioManager>::OnDestroy();
-}
 
 void AudioManager::SetGameMusic(bool isOn) {
     AudioSource* music = mMusic.Get();

@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "board/BlockSounds.h"
 #include "platform/engine/Ref.h"
 #include "rules/RoundSounds.h"
 #include "ui/AudioClip.h"
 #include "ui/AudioSource.h"
 #include "ui/Singleton.h"
 
-class AudioManager : public engine::FieldsT<AudioManager, Singleton<AudioManager>>,
-                     public BlockSounds,
-                     public RoundSounds {
+class AudioManager : public engine::FieldsT<AudioManager, Singleton<AudioManager>>, public RoundSounds {
 public:
     static constexpr const char* kTypeName = "AudioManager";
     using Clip = std::shared_ptr<const AudioClip>;
@@ -92,7 +89,7 @@ public:
     int ComboClipCount() const override { return static_cast<int>(mCombos.size()); }
     void PlayInGameOver();
     void PlayInDailyChallengeWin();
-    void PlayInCollectFlower();
+    void PlayInCollectFlower() override;
     void PlayInRotation() override;
     void PlayInRefresh() override;
     void PlayInBoxOpen() override;
@@ -103,7 +100,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // Plays a clip on mSound when the sound switch is on.

@@ -15,6 +15,7 @@
 #include "services/AnalyticsEvents.h"
 #include "services/ServiceHub.h"
 #include "ui/AnimationController.h"
+#include "ui/AudioManager.h"
 #include "ui/Localize.h"
 #include "ui/ScreenKit.h"
 #include "ui/TransformHelper.h"
@@ -71,6 +72,8 @@ void UITipHelp::StartGuide() {
     RoundConnections connections;
     connections.board = map;
     connections.effectParent = gameObject();
+    connections.effects = AnimationController::InScene();
+    connections.sounds = AudioManager::InScene();
     levelTutorial = std::make_unique<GameTutorial>(connections, this);
     GameTutorial* round = levelTutorial.get();
     round->beforeMatchGameCB = [round] { round->CheckDropClearsBoard(); };

@@ -6,7 +6,6 @@
 #include <array>
 #include <fstream>
 
-#include "levels/ChallengeScreens.h"
 #include "levels/GameChallenge.h"
 #include "levels/LevelConfigOperator.h"
 #include "levels/LevelSolver.h"
@@ -14,11 +13,12 @@
 #include "progress/DataConfig.h"
 #include "progress/RewardType.h"
 #include "rules/PropType.h"
+#include "rules/RoundDialogs.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/classic/ClassicFixture.h"
 
 namespace {
-struct ResultLog : ChallengeScreens {
+struct ResultLog : RoundDialogs {
     struct Shown {
         int mode, progress, target;
         bool win;
@@ -54,7 +54,6 @@ protected:
     std::unique_ptr<GameChallenge> round;
     ResultLog results;
     DailyAnalytics daily;
-    ChallengeScreens* oldResults = nullptr;
     Analytics* oldDaily = nullptr;
     std::filesystem::path levels;
     std::vector<std::filesystem::path> savedRoots;
@@ -62,7 +61,6 @@ protected:
 
     void SetUp() override {
         ClassicFixture::SetUp();
-        oldResults = ChallengeScreens::Set(&results);
         oldDaily = Services().analytics.Install(&daily);
         levels = dir / "levels";
         savedRoots = engine::Resources::Roots();
@@ -74,7 +72,6 @@ protected:
         if (round) round->QuitGame();
         round.reset();
         engine::Resources::SetRoots(savedRoots);
-        ChallengeScreens::Set(oldResults);
         Services().analytics.Install(oldDaily);
         ClassicFixture::TearDown();
     }
@@ -89,7 +86,11 @@ protected:
     GameChallenge& Start(int mode, int levelIndex, DateTime day = DateTime(2026, 3, 10)) {
         // Only the score challenge's board has a hold slot.
         map->extraArea = mode == DataConfig::Id_ScoreMode ? slot : nullptr;
-        round = std::make_unique<GameChallenge>(mode, map);
+        RoundConnections links;
+        links.board = map;
+        links.dialogs = &results;
+        links.analytics = &daily;
+        round = std::make_unique<GameChallenge>(links, static_cast<GameMode>(mode));
         round->LoadGame(day, levelIndex);
         round->endCheck = [this] {
             if (!round->CheckGameOver()) return;
