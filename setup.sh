@@ -4,14 +4,14 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libtweeny-dev libssl-dev libpng-dev librsvg2-dev libcairo2-dev libnotify-dev
+  nlohmann-json3-dev libtweeny-dev libssl-dev libpng-dev librsvg2-dev libcairo2-dev libnotify-dev dbus-daemon
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb
 )
 # --web: also what the browser version and its tests need (tools/web.sh).
 if [ "${1:-}" = "--web" ]; then
-  packages+=(emscripten libstb-dev libboost1.74-dev vorbis-tools pngquant chromium python3)
+  packages+=(emscripten libstb-dev libboost1.74-dev vorbis-tools pngquant fonttools chromium python3)
   # Any Node.js with npm serves the tests; Debian's only when there is none.
   command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
 fi

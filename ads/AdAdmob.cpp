@@ -4,6 +4,7 @@
 #include "ads/AdSdk.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/Time.h"
+#include "services/AgeGateController.h"
 #include "services/Messenger.h"
 #include "services/TimerUtils.h"
 #include "services/ZeltoLog.h"
@@ -88,6 +89,7 @@ void AdAdmob::OnRequestBanner() {
     size.adaptive = !(config && config->bannerType == AdConfig::BANNER_TYPE_STANDARD);
     AdSdk* sdk = AdSdk::Existing();
     size.landscape = sdk && sdk->IsLandscape();
+    AgeGateController::TagRequests(*network_);
     auto view = network_->CreateBanner(idBanner, size,
                                        bannerPosition == AdBannerPosition::Top ? platform::BannerAnchor::Top
                                                                                : platform::BannerAnchor::Bottom);
@@ -166,6 +168,7 @@ void AdAdmob::OnRequestInterstitial() {
     interstitial.reset();
     interstitialLoaded = false;
     std::weak_ptr<AdBase> weak = weak_from_this();
+    AgeGateController::TagRequests(*network_);
     network_->Load(platform::AdFormat::Interstitial, idInterstitail,
                    [weak](std::shared_ptr<platform::FullScreenAd> ad, const platform::AdError& error) {
         AdSdk::ExecuteInUpdate([weak, ad, error] {
@@ -246,6 +249,7 @@ void AdAdmob::OnRequestVideo() {
     rewardVideo.reset();
     videoRequestTime_ = engine::Time::realtimeSinceStartup();
     std::weak_ptr<AdBase> weak = weak_from_this();
+    AgeGateController::TagRequests(*network_);
     network_->Load(platform::AdFormat::Rewarded, idVideo,
                    [weak](std::shared_ptr<platform::FullScreenAd> ad, const platform::AdError& error) {
         AdSdk::ExecuteInUpdate([weak, ad, error] {
@@ -346,6 +350,7 @@ void AdAdmob::OnRequestRVInti() {
     if (rewardedInterstitialAd) rewardedInterstitialAd->Destroy();
     rewardedInterstitialAd.reset();
     std::weak_ptr<AdBase> weak = weak_from_this();
+    AgeGateController::TagRequests(*network_);
     network_->Load(platform::AdFormat::RewardedInterstitial, idRVInti,
                    [weak](std::shared_ptr<platform::FullScreenAd> ad, const platform::AdError& error) {
         AdSdk::ExecuteInUpdate([weak, ad, error] {

@@ -52,6 +52,11 @@ public:
     // first; at most one answer. Without a ready video nothing is shown and no answer comes.
     virtual void ShowRewardedVideo(std::function<void(bool rewarded)> answer) {}
 
+    // --- the back key on the home screen: opens the quit dialog (with a house ad when one is
+    // ready), or closes the open one. False when the ad stack offers no quit dialog, so the
+    // caller goes on as it would without ads.
+    virtual bool ShowQuit() { return false; }
+
     // --- app-open ad (also the resume ad after a long background)
     virtual void ShowAppOpenAdIfAvailable() {}
 

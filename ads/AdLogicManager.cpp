@@ -13,18 +13,21 @@
 #include "ads/EngineRemoteConfig.h"
 #include "ads/FirebaseRemoteConfig.h"
 #include "platform/engine/PrefsStore.h"
-#include "platform/services/DesktopAnalyticsServices.h"
 #include "platform/services/HttpClient.h"
 #include "platform/services/RemoteConfigService.h"
 #include "ads/ZeltoSdkSettings.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Localization.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/Scene.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/DeviceServices.h"
 #include "platform/services/AnalyticsServices.h"
 #include "services/GameServices.h"
 #include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
+#include "services/DataGDPRConfirm.h"
+#include "ui/ZeltoCommonMsgDialog.h"
 #include "ui/ZeltoView.h"
 
 void AdLogicManager::LoadAdMobTestDevices() {
@@ -127,6 +130,9 @@ engine::Routine AdLogicManager::InitAdSdk(float delayInitAds, bool autoShowBanne
         });
     }
     co_await engine::NextFrame();
+    // The upgrade question needs the configuration; the start-up of the ads waits for it too.
+    while (!AdConfig::Existing() || !AdConfig::Existing()->ready) co_await engine::WaitSeconds(0.2f);
+    ShowUpgradeDialog();
 }
 
 std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProvider) {
@@ -160,7 +166,6 @@ std::shared_ptr<AdBase> AdLogicManager::OnCreateAdItem(const std::string& adProv
 
 void AdLogicManager::Update() {
     // Every HTTP transfer of the ads moves on once a frame, on this thread.
-    platform::PollAnalyticsUploads(platform::Http());
     platform::Http().Poll();
 }
 
@@ -169,8 +174,8 @@ engine::GameObject* AdLogicManager::GetAdBreakItem() {
 }
 
 bool AdLogicManager::IsQuitDialogActive() const {
-    const ZeltoQuitWindow* w = uiQuit.Get();
-    return w && ZeltoView::IsAlive(w) && w->gameObject()->activeInHierarchy();
+    auto active = [](const ZeltoView* v) { return v && ZeltoView::IsAlive(v) && v->gameObject()->activeInHierarchy(); };
+    return active(uiQuitDialog.Get()) || active(uiQuit.Get());
 }
 
 bool AdLogicManager::CanShowQuit() const {
@@ -179,8 +184,8 @@ bool AdLogicManager::CanShowQuit() const {
     for (size_t i = 0; i < canvas->childCount(); ++i) {
         engine::GameObject* child = canvas->GetChild(i);
         if (!child || !child->activeSelf()) continue;
-        const bool floating = child->GetComponent<ZeltoFloatDialog>() || child->GetComponent<UIFloatDialog>();
-        if (floating && !child->GetComponent<ZeltoQuitWindow>()) return false;
+        if (child->GetComponent<ZeltoQuitWindow>() || child->GetComponent<SelfAdQuitDialog>()) continue;
+        if (child->GetComponent<ZeltoFloatDialog>() || child->GetComponent<UIFloatDialog>()) return false;
     }
     return true;
 }
@@ -188,8 +193,25 @@ bool AdLogicManager::CanShowQuit() const {
 void AdLogicManager::ShowQuit() {
     if (!CanShowQuit() || !canvasGo) return;
     if (IsQuitDialogActive()) {
-        uiQuit.Get()->Close(true);
+        for (ZeltoView* v : {static_cast<ZeltoView*>(uiQuitDialog.Get()), static_cast<ZeltoView*>(uiQuit.Get())})
+            if (v && ZeltoView::IsAlive(v) && v->gameObject()->activeInHierarchy()) v->Close(true);
         return;
+    }
+    AdSdk* sdk = AdSdk::Existing();
+    std::shared_ptr<SelfAdCampaign> campaign = sdk ? sdk->GetQuitSelfAdCampaign() : nullptr;
+    if (campaign && sdk->IsShowSelfAd()) {
+        SelfAdQuitDialog* d = uiQuitDialog.Get();
+        if (!d || !ZeltoView::IsAlive(d)) {
+            d = ZeltoFloatDialog::Create<SelfAdQuitDialog>(canvasGo.Get(), "ZeltoAdQuit");
+            uiQuitDialog = d;
+        }
+        if (d) {
+            d->SetAd(std::move(campaign));
+            d->ShowQuitDialog();
+            return;
+        }
+        // A template that cannot be made must not leave the key dead: the plain window.
+        ZeltoLog::Error("ShowQuit: the house-ad quit dialog could not be made");
     }
     ZeltoQuitWindow* w = uiQuit.Get();
     if (!w || !ZeltoView::IsAlive(w)) {
@@ -198,4 +220,49 @@ void AdLogicManager::ShowQuit() {
         uiQuit = w;
     }
     w->Show(true);
+}
+
+bool AdLogicManager::CloseSelfAdDialog() {
+    engine::GameObject* canvas = canvasGo.Get();
+    if (!canvas) return false;
+    std::vector<ZeltoView*> open;
+    for (size_t i = 0; i < canvas->childCount(); ++i) {
+        engine::GameObject* child = canvas->GetChild(i);
+        if (!child || !child->activeSelf()) continue;
+        ZeltoView* v = child->GetComponent<ZeltoFloatDialog>();
+        if (!v) v = child->GetComponent<UIFloatDialog>();
+        if (v && ZeltoView::IsAlive(v)) open.push_back(v);
+    }
+    for (ZeltoView* v : open) v->Close(true);
+    return !open.empty();
+}
+
+void AdLogicManager::ShowGDPRDialog(engine::GameObject* canvas) {
+    if (!DataGDPRConfirm::Instance().GetGDPRFirstShow()) return;
+    if (UIFloatDialog* open = uiGDPR.Get(); open && ZeltoView::IsAlive(open)) return;
+    // The game may have asked already through its own door: one question at a time.
+    if (engine::Scene* scene = engine::Scene::Current())
+        for (UIFloatDialog* d : scene->FindObjectsOfType<UIFloatDialog>())
+            if (ZeltoView::IsAlive(d) && d->TypeName() == std::string_view("UIGDPRConfirmDialog")) return;
+    engine::GameObject* parent = canvas ? canvas : canvasGo.Get();
+    UIFloatDialog* d = UIDialog::CreateFromTemplate<UIFloatDialog>(parent, "UIGDPRConfirmDialog");
+    if (!d) return;
+    uiGDPR = d;
+    d->Show(true);
+}
+
+void AdLogicManager::ShowUpgradeDialog(engine::GameObject* canvas) {
+    AdConfig* config = AdConfig::Existing();
+    if (!config) return;
+    const AdConfig::Opts opts = config->GetOpts("app_opts");
+    const int mode = AdConfig::GetOptAsInt(opts, "force_redirect", 0);
+    if (mode != 2 && mode != 3) return;
+    const std::string url = AdConfig::GetOptAsString(opts, "redirect_url", "");
+    engine::GameObject* parent = canvas ? canvas : canvasGo.Get();
+    const std::string title = engine::Localization::Translate("ADS_TEXT_UPGRADE_TITLE");
+    const std::string content = engine::Localization::Translate("ADS_TEXT_UPGRADE_CONTENT");
+    // OpenUrl decodes the %-escapes and refuses anything but http(s).
+    auto confirm = [url] { platform::Device().OpenUrl(url); };
+    if (mode == 3) ZeltoCommonMsgDialog::Show(title, content, confirm, parent);
+    else ZeltoCommonMsgDialog::Show(title, content, confirm, [] {}, parent);
 }

@@ -12,8 +12,10 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "services/Notifications.h"
+#include "ads/SelfAdQuitDialog.h"
 #include "ads/ZeltoQuitWindow.h"
 #include "ui/Singleton.h"
+#include "ui/UIFloatDialog.h"
 
 class AdLogicManager : public engine::ComponentT<AdLogicManager, Singleton<AdLogicManager>> {
 public:
@@ -37,14 +39,27 @@ public:
     std::shared_ptr<AdBase> OnCreateAdItem(const std::string& adProvider);
     engine::GameObject* GetAdBreakItem();
 
-    // The quit window, made on first use (it is destroyed when it closes).
+    // The quit dialogs, made on first use (they are destroyed when they close): the one with a
+    // house ad when a campaign's picture is ready, the plain window otherwise.
+    engine::Ref<SelfAdQuitDialog> uiQuitDialog;
     engine::Ref<ZeltoQuitWindow> uiQuit;
-    // No canvas, or no floating dialog open on it other than the quit window itself (the back
-    // key that opened the window must be able to close it again).
+    // No canvas, or no floating dialog open on it other than a quit dialog itself (the back
+    // key that opened one must be able to close it again).
     bool CanShowQuit() const;
-    // Opens the quit window, or closes it when it is open.
+    // Opens a quit dialog, or closes the one that is open.
     void ShowQuit();
     bool IsQuitDialogActive() const;
+    // Closes every active floating dialog on the canvas; true when there was one.
+    bool CloseSelfAdDialog();
+
+    // The consent question, once, until answered (the game's own consent dialog, under the
+    // given canvas or this manager's).
+    engine::Ref<UIFloatDialog> uiGDPR;
+    void ShowGDPRDialog(engine::GameObject* canvas = nullptr);
+    // "app_opts" force_redirect 3: a new version must be fetched (confirm only); 2: it may be
+    // (confirm or cancel); anything else: nothing. Confirm opens "redirect_url". Asked once,
+    // when the configuration is ready.
+    void ShowUpgradeDialog(engine::GameObject* canvas = nullptr);
 
 protected:
     void Update() override;

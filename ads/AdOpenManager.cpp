@@ -2,6 +2,7 @@
 
 #include "ads/AdConfig.h"
 #include "ads/AdSdk.h"
+#include "services/AgeGateController.h"
 #include "services/Messenger.h"
 #include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
@@ -50,6 +51,7 @@ void AdOpenManager::OnInitOpenAd() {
 void AdOpenManager::LoadAd() {
     platform::AdNetwork* net = platform::Ads();
     if (!net || adUnitId.empty()) return;
+    AgeGateController::TagRequests(*net);
     net->Load(platform::AdFormat::AppOpen, adUnitId,
               [](std::shared_ptr<platform::FullScreenAd> loaded, const platform::AdError& error) {
         OnMain([loaded, error](AdOpenManager& self) {

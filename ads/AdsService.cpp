@@ -5,6 +5,7 @@
 #include "ads/AdLogicManager.h"
 #include "ads/AdOpenManager.h"
 #include "ads/AdSdk.h"
+#include "platform/services/AdNetwork.h"
 #include "services/AnalyticsManager.h"
 #include "services/Messenger.h"
 #include "services/ServiceHub.h"
@@ -72,6 +73,14 @@ void AdsService::ShowRewardedVideo(std::function<void(bool rewarded)> answer) {
 
 void AdsService::ShowAppOpenAdIfAvailable() {
     if (AdOpenManager* m = AdOpenManager::Existing()) m->ShowAdIfAvailable();
+}
+
+bool AdsService::ShowQuit() {
+    // With ads off the game keeps the plain back key (the app goes to the background).
+    AdLogicManager* logic = AdLogicManager::Existing();
+    if (!platform::Ads() || !logic || !logic->inited || !logic->canvasGo) return false;
+    logic->ShowQuit();
+    return true;
 }
 
 void AdsService::OnApplicationPause(bool paused) {

@@ -23,6 +23,7 @@ public:
     bool IsVideoReady() override;
     void ShowRewardedVideo(std::function<void(bool rewarded)> answer) override;
     void ShowAppOpenAdIfAvailable() override;
+    bool ShowQuit() override;
     void OnApplicationPause(bool paused) override;
 };
 

@@ -5,16 +5,6 @@
 #include "platform/engine/Prefab.h"
 #include "services/Utils.h"
 
-void ZeltoQuitWindow::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("btnExit"); it != f.end()) ctx.Bind(btnExit, *it);
-    if (auto it = f.find("btnCancel"); it != f.end()) ctx.Bind(btnCancel, *it);
-}
-
-void ZeltoQuitWindow::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(btnExit);
-    map.Remap(btnCancel);
-}
-
 void ZeltoQuitWindow::Start() {
     engine::Ref<ZeltoQuitWindow> self = this;
     if (engine::Button* b = btnExit.Get())
@@ -33,3 +23,5 @@ void ZeltoQuitWindow::Exit() {
 }
 
 void ZeltoQuitWindow::Cancel() { Close(true); }
+
+NF_LISTED_FIELDS_DEFINE(ZeltoQuitWindow)

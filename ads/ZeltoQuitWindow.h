@@ -5,21 +5,24 @@
 #include "platform/engine/ui/Button.h"
 #include "ui/ZeltoFloatDialog.h"
 
-class ZeltoQuitWindow : public engine::ComponentT<ZeltoQuitWindow, ZeltoFloatDialog> {
+class ZeltoQuitWindow : public engine::FieldsT<ZeltoQuitWindow, ZeltoFloatDialog> {
 public:
     static constexpr const char* kTypeName = "ZeltoQuitWindow";
 
     engine::Ref<engine::Button> btnExit;
     engine::Ref<engine::Button> btnCancel;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnExit", s.btnExit...);
+        v("btnCancel", s.btnCancel...);
+    }
+
     ZeltoQuitWindow() = default;
-    ZeltoQuitWindow(const ZeltoQuitWindow& o) : ComponentT(o), btnExit(o.btnExit), btnCancel(o.btnCancel) {}
+    NF_LISTED_FIELDS(ZeltoQuitWindow);
 
     void Exit();
     void Cancel();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

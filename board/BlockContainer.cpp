@@ -264,8 +264,8 @@ void BlockContainer::RemoveShadowAndHighLight() {
     if (MainMap* map = lastMap_.Get(); map && hadShadow) map->StopHighLight();
 }
 
-void BlockContainer::Match() {
-    BlockSounds::Get().PlayInPlaceBlock();
+void BlockContainer::Match(BlockSounds& sounds) {
+    sounds.PlayInPlaceBlock();
     for (size_t i = 0; i < matchingMapBlocks.size() && i < blocks.size(); ++i) {
         BlockMap* cell = matchingMapBlocks[i];
         cell->ShowMatchImage(blocks[i]->GetSprite());
@@ -277,8 +277,8 @@ void BlockContainer::Match() {
     if (afterMatchCallBack) afterMatchCallBack();
 }
 
-void BlockContainer::GoBackOriginPosition(std::function<void()>) {
-    BlockSounds::Get().PlayInBackBlock();
+void BlockContainer::GoBackOriginPosition(BlockSounds& sounds) {
+    sounds.PlayInBackBlock();
     RemoveShadowAndHighLight();
     transform().SetLocalPosition({0, 0, 0});
 }
@@ -299,10 +299,10 @@ void BlockContainer::ResetMovingState() {
     matchingMapBlocks.clear();
 }
 
-void BlockContainer::MoveToTransferStation(GameObject* parent) {
+void BlockContainer::MoveToTransferStation(GameObject* parent, BlockSounds& sounds) {
     SaveBox* slot = extraArea.Get();
     if (!slot || !slot->GetEmpty()) return;
-    BlockSounds::Get().PlayInBackBlock();
+    sounds.PlayInBackBlock();
     RemoveShadowAndHighLight();
     InOutExtraArea(true, nullptr);
     SetParent(parent, false);
@@ -335,9 +335,9 @@ bool BlockContainer::IsRotating() const {
     return t && t->IsPlaying();
 }
 
-void BlockContainer::RotateInClockWise() {
+void BlockContainer::RotateInClockWise(BlockSounds& sounds) {
     if (IsRotating() || !transferMatrix) return;
-    BlockSounds::Get().PlayInRotation();
+    sounds.PlayInRotation();
     DoRotate90();
     transferMatrix = MatrixTransfer(transferMatrix);
     MatrixToLocation(transferMatrix);

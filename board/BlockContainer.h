@@ -13,6 +13,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Tween.h"
 
+class BlockSounds;
 class Block;
 class BlockMap;
 class MainMap;
@@ -93,17 +94,18 @@ public:
     // The same once the cell under the anchor square is known (none: no fit here).
     bool MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor);
     void HideShadowImage();
-    virtual void Match();
-    virtual void GoBackOriginPosition(std::function<void()> cb = nullptr);
+    // The piece's sounds come from whoever moves it (the round's).
+    virtual void Match(BlockSounds& sounds);
+    virtual void GoBackOriginPosition(BlockSounds& sounds);
     virtual void InDisableState();
     virtual void InEnableState();
     virtual void ResetMovingState();
 
-    void MoveToTransferStation(engine::GameObject* parent);
+    void MoveToTransferStation(engine::GameObject* parent, BlockSounds& sounds);
     void InOutExtraArea(bool isIn, SaveBox* slot);
 
     void ShowRotationIcon(bool isOn);
-    void RotateInClockWise();
+    void RotateInClockWise(BlockSounds& sounds);
     void DoRotate90();
     static BlockMatrixPtr MatrixTransfer(const BlockMatrixPtr& oldMatrix);
     void MatrixToLocation(const BlockMatrixPtr& matrix);

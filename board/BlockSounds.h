@@ -1,6 +1,7 @@
 #pragma once
-// The sounds a piece makes. The audio manager plugs itself in at start-up; until then
-// (and in tests) the calls are silent.
+// The sounds a piece makes. The board has no audio of its own: whoever moves a piece hands
+// in the sounds to play (the round's, from its connections). Silent() plays nothing (tests,
+// tools).
 class BlockSounds {
 public:
     virtual ~BlockSounds() = default;
@@ -8,17 +9,8 @@ public:
     virtual void PlayInBackBlock() {}
     virtual void PlayInRotation() {}
 
-    static BlockSounds& Get() {
+    static BlockSounds& Silent() {
         static BlockSounds silent;
-        return current_ ? *current_ : silent;
+        return silent;
     }
-    // The previous one is returned so it can be put back.
-    static BlockSounds* Set(BlockSounds* sounds) {
-        BlockSounds* old = current_;
-        current_ = sounds;
-        return old;
-    }
-
-private:
-    static inline BlockSounds* current_ = nullptr;
 };

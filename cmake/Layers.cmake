@@ -33,10 +33,10 @@ set(NF_LAYER_FILES_records
 set(NF_LAYER_PATTERNS_modes "^levels/(Game|UI|Item|Calendar)[^/]*$")
 # The screens that show a mode's own data, and the registration of every screen component.
 set(NF_LAYER_FILES_modes ui/ScreenComponents ui/UITipDailyInformation)
-# The view framework and the pools.
+# The view framework, the pools and the support library's message dialog.
 set(NF_LAYER_FILES_uikit
   ui/ZeltoView ui/UIDialog ui/UIFloatDialog ui/ZeltoFloatDialog ui/CurrentTopDialog ui/UISpritePool ui/GameObjectPool
-  ui/TransformHelper ui/ScreenFields ui/UIControlStandIn)
+  ui/TransformHelper ui/ScreenFields ui/UIControlStandIn ui/UIUtils ui/MsgBtnData ui/ZeltoCommonMsgDialog)
 
 # The layer of a source or header (path relative to the source folder), or "" outside the game.
 function(nf_layer_of path out)

@@ -55,26 +55,64 @@ foreach(wav ${wav_files})
 endforeach()
 add_custom_target(nf_web_sounds DEPENDS ${ogg_files})
 
+# Only the glyphs of the six languages' texts, Latin-1, Latin Extended-A and common punctuation:
+# the whole fonts are 1.4 MB, these a few dozen KB. stb_truetype reads no hinting; kerning stays
+# (GPOS, which it prefers to the old table).
+find_program(PYFTSUBSET pyftsubset REQUIRED)
+set(terms ${CMAKE_SOURCE_DIR}/assets/Localization/Terms.json)
+set(web_fonts)
+foreach(f DejaVuSans DejaVuSans-Bold)
+  set(out ${CMAKE_BINARY_DIR}/fonts/${f}.ttf)
+  add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+    COMMAND ${PYFTSUBSET} ${font_dir}/${f}.ttf --unicodes=U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193
+      --text-file=${terms} --no-hinting --drop-tables+=FFTM --output-file=${out}
+    DEPENDS ${font_dir}/${f}.ttf ${terms} VERBATIM)
+  list(APPEND web_fonts ${out})
+endforeach()
+add_custom_target(nf_web_fonts DEPENDS ${web_fonts})
+
 # SHELL: keeps CMake from merging the repeated --preload-file flags into one.
 set(preload
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/sound@/generated/Sound"
-  "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
-  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
-# Pictures travel with a 256-colour palette where that keeps them (half the download).
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/fonts@/fonts")
+# Pictures travel with a palette (tools/web/squeeze-png.sh). The jigsaw pictures, most of the
+# art, go into a second package the page fetches after its first frame (WebContentPacks).
 find_program(PNGQUANT pngquant REQUIRED)
 file(GLOB png_files ${native_build}/assets/Texture/*.png)
-set(web_pngs)
+set(first_pngs)
+set(jigsaw_pngs)
 foreach(png ${png_files})
   get_filename_component(name ${png} NAME)
-  set(out ${CMAKE_BINARY_DIR}/texture/${name})
-  add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/texture
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/web/squeeze-png.sh ${png} ${out} DEPENDS ${png} VERBATIM)
-  list(APPEND web_pngs ${out})
+  if(name MATCHES "^jigsaw_img_c[0-9]+\\.png$")
+    set(group jigsaw)
+    set(mode gradients)  # the finished pictures
+  elseif(name MATCHES "^jigsaw_img_[0-9]+\\.png$")
+    set(group jigsaw)
+    set(mode rows)  # the silhouettes: one vertical gradient
+  else()
+    set(group first)
+    set(mode art)
+  endif()
+  set(out ${CMAKE_BINARY_DIR}/pictures/${group}/${name})
+  add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/pictures/${group}
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/web/squeeze-png.sh ${mode} ${png} ${out} DEPENDS ${png} VERBATIM)
+  list(APPEND ${group}_pngs ${out})
 endforeach()
-add_custom_target(nf_web_pictures DEPENDS ${web_pngs})
-list(APPEND preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/texture@/generated/Texture")
+add_custom_target(nf_web_pictures DEPENDS ${first_pngs})
+list(APPEND preload "SHELL:--preload-file ${CMAKE_BINARY_DIR}/pictures/first@/generated/Texture")
+
+# The second package: the file packager's data file and its metadata (where each file goes),
+# which the page's own loader reads; its generated loader script is not used.
+set(pack ${CMAKE_BINARY_DIR}/web/ninefold-jigsaw)
+add_custom_command(OUTPUT ${pack}.data ${pack}.json
+  COMMAND ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${pack}.data
+    --preload ${CMAKE_BINARY_DIR}/pictures/jigsaw@/generated/Texture
+    --js-output=${CMAKE_BINARY_DIR}/ninefold-jigsaw.js --separate-metadata
+  COMMAND ${CMAKE_COMMAND} -E rename ${CMAKE_BINARY_DIR}/ninefold-jigsaw.js.metadata ${pack}.json
+  DEPENDS ${jigsaw_pngs} VERBATIM)
+add_custom_target(nf_web_jigsaw_pack ALL DEPENDS ${pack}.data ${pack}.json)
 file(GLOB generated_dirs LIST_DIRECTORIES true ${native_build}/assets/*)
 foreach(dir ${generated_dirs})
   get_filename_component(name ${dir} NAME)
@@ -86,5 +124,5 @@ target_link_options(ninefold PRIVATE ${web_flags} -O2
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString -sFETCH=1 -lidbfs.js -lGL
   --shell-file ${CMAKE_SOURCE_DIR}/platform/web/shell.html ${preload})
-add_dependencies(ninefold nf_web_sounds nf_web_pictures)
+add_dependencies(ninefold nf_web_sounds nf_web_pictures nf_web_fonts)
 set_property(TARGET ninefold APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/shell.html)

@@ -15,6 +15,7 @@
 #include "platform/engine/ui/Sprites.h"
 #include "progress/PlayerManager.h"
 #include "rules/PropType.h"
+#include "rules/RoundSounds.h"
 #include "services/Analytics.h"
 #include "services/ServiceHub.h"
 #include "services/TimerUtils.h"
@@ -97,7 +98,7 @@ bool GameJigsaw::LoadJigsawLevel(int level) {
     levelId = level;
     gameState = GameState::start;
     gameMode = GameMode::JigsawLevel;
-    Services().analytics->StartJigsawLevel(level);
+    links_.Reports().StartJigsawLevel(level);
 
     fileId_ = PlayerManager::Instance().GetLevelFileId(level);
     dataPuzzleLevel = fileId_ > 0 ? PuzzleLevelConfig::LoadChecked(fileId_) : std::nullopt;
@@ -301,10 +302,10 @@ void GameJigsaw::OnPointerUp(engine::PointerEventData&) {
         if (beforeMatchGameCB) beforeMatchGameCB();
         if (piece->isMatch && gameState != GameState::complete && !pause) {
             piece->SetScale(true, true);
-            piece->Match();
+            piece->Match(links_.Sounds());
             AfterMatchLogic();
         } else {
-            piece->GoBackOriginPosition();
+            piece->GoBackOriginPosition(links_.Sounds());
             piece->SetScale(false, true);
         }
     }
@@ -318,7 +319,7 @@ void GameJigsaw::SendBack(PieceContainer* piece) {
     for (BlockMap* cell : matchedMapBlocksDic[piece->id]) cell->SetBlockState(BlockState::unfilled);
     ClearMatchedBlocks(piece->id);
     piece->SetScale(false, true);
-    piece->GoBackOriginPosition();
+    piece->GoBackOriginPosition(links_.Sounds());
     piece->ResetMovingState();
     SetFullyMatch(piece->id, false);
 }
@@ -383,7 +384,7 @@ void GameJigsaw::Tip() {
         }
         cells.push_back(c);
     }
-    Services().analytics->LogJigsawTipFuncUsedTimes();
+    links_.Reports().LogJigsawTipFuncUsedTimes();
     movingPiece = piece;
     usingProp = true;
     piece->AddToMatchingMapBlocks(cells);
@@ -421,11 +422,11 @@ void GameJigsaw::SaveData() {
     PlayerManager& pm = PlayerManager::Instance();
     pm.FinishJigsawLevel(levelId, TimerUtils::Now());
     pm.AddProp(static_cast<int>(PropType::rotate), kPropsPerSolve);
-    Services().analytics->FinishJigsawLevel(levelId);
+    links_.Reports().FinishJigsawLevel(levelId);
 }
 
 void GameJigsaw::QuitGame() {
-    if (levelId >= 0 && gameState != GameState::complete) Services().analytics->FailJigsawLevel(levelId);
+    if (levelId >= 0 && gameState != GameState::complete) links_.Reports().FailJigsawLevel(levelId);
     GameLevelLogic::QuitGame();  // stops the cut and any other routine of the round
     cutting_ = false;
     for (auto& [id, cells] : matchedMapBlocksDic)

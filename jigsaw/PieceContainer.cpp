@@ -190,8 +190,8 @@ bool PieceContainer::IsFullyMatched() const {
     return cell && cell->location == targetMatchedLoc;
 }
 
-void PieceContainer::Match() {
-    BlockSounds::Get().PlayInPlaceBlock();
+void PieceContainer::Match(BlockSounds& sounds) {
+    sounds.PlayInPlaceBlock();
     BlockMap* cell = matchingMapBlocks.empty() ? nullptr : matchingMapBlocks.front();
     MatchToParent(cell, nullptr, false);
 }
@@ -226,8 +226,8 @@ void PieceContainer::MatchToParent(BlockMap* cell, std::function<void()> callbac
     }
 }
 
-void PieceContainer::GoBackOriginPosition(std::function<void()>) {
-    BlockSounds::Get().PlayInBackBlock();
+void PieceContainer::GoBackOriginPosition(BlockSounds& sounds) {
+    sounds.PlayInBackBlock();
     if (engine::Tween* t = moveTween.Get()) t->Kill();
     GameObject* slot = orgrinParent.Get();
     if (slot) {

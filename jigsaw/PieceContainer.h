@@ -61,9 +61,9 @@ public:
     void DragMove(engine::Vec2 pointer) override;
     void DragMoveInMapArea(engine::Vec2 pointer);
     bool MatchingByFirstBlock(MainMap& mainMap) override;
-    void Match() override;
+    void Match(BlockSounds& sounds) override;
     void MatchToParent(BlockMap* cell, std::function<void()> callback, bool animate);
-    void GoBackOriginPosition(std::function<void()> cb = nullptr) override;
+    void GoBackOriginPosition(BlockSounds& sounds) override;
     void ResetMovingState() override;
     void Reset() override;
     void SetChildTrigger(bool on);

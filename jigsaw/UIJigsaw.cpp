@@ -5,6 +5,7 @@
 
 #include "jigsaw/GameJigsaw.h"
 #include "jigsaw/PuzzleLevelConfig.h"
+#include "platform/engine/ContentPacks.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
@@ -60,7 +61,8 @@ void ShowPicture(engine::Image* img, const std::string& name, engine::Vec2 box, 
 
 ItemJigsawLevel::ItemJigsawLevel(const ItemJigsawLevel& o)
     : ComponentT(o), textLevelId(o.textLevelId), textFinishDate(o.textFinishDate), textToUnlockMesg(o.textToUnlockMesg),
-      btnTrigger(o.btnTrigger), goStateList(o.goStateList), animator(o.animator), imgCover(o.imgCover) {}
+      btnTrigger(o.btnTrigger), goStateList(o.goStateList), goLoading(o.goLoading), textLoading(o.textLoading),
+      animator(o.animator), imgCover(o.imgCover) {}
 
 ItemJigsawLevel* ItemJigsawLevel::Create(GameObject* parent) {
     GameObject* go = engine::Prefabs::Instantiate(kResource, parent);
@@ -88,7 +90,16 @@ void ItemJigsawLevel::Init(int level, JigsawLevelState s, Callback cb) {
 void ItemJigsawLevel::UpdateState(JigsawLevelState s) {
     for (auto& g : goStateList)
         if (GameObject* o = g.Get()) o->SetActive(false);
+    if (GameObject* o = goLoading.Get()) o->SetActive(false);
     state = s;
+    const bool open = s == JigsawLevelState::unSovle || s == JigsawLevelState::sovled;
+    const engine::PackState pictures = engine::ContentPacks::State(DataConfig::Pack_JigsawPictures);
+    waitingForPictures = open && pictures != engine::PackState::Ready;
+    if (waitingForPictures) {
+        if (GameObject* o = goLoading.Get()) o->SetActive(true);
+        ScreenKit::SetText(textLoading, Term(pictures == engine::PackState::Failed ? "JIGSAW_PICTURES_FAILED" : "JIGSAW_PICTURES_LOADING"));
+        return;
+    }
     auto show = [this](size_t i) -> GameObject* {
         GameObject* o = i < goStateList.size() ? goStateList[i].Get() : nullptr;
         if (o) o->SetActive(true);
@@ -142,6 +153,8 @@ void ItemJigsawLevel::Load(const nlohmann::json& f, engine::PrefabContext& ctx) 
     ScreenFields::One(f, ctx, "textToUnlockMesg", textToUnlockMesg);
     ScreenFields::One(f, ctx, "btnTrigger", btnTrigger);
     ScreenFields::List(f, ctx, "goStateList", goStateList);
+    ScreenFields::One(f, ctx, "goLoading", goLoading);
+    ScreenFields::One(f, ctx, "textLoading", textLoading);
     ScreenFields::One(f, ctx, "animator", animator);
 }
 
@@ -151,6 +164,8 @@ void ItemJigsawLevel::RemapReferences(const engine::CloneMap& map) {
     map.Remap(textToUnlockMesg);
     map.Remap(btnTrigger);
     ScreenFields::RemapAll(map, goStateList);
+    map.Remap(goLoading);
+    map.Remap(textLoading);
     map.Remap(animator);
     map.Remap(imgCover);
 }
@@ -262,6 +277,8 @@ bool UIJigsaw::LevelAvailable(int level) {
     static std::map<int, bool> known;  // file id -> playable
     const int fileId = PlayerManager::Instance().GetLevelFileId(level);
     if (fileId <= 0) return false;
+    // Without its pictures no puzzle passes the check; that is no verdict to keep.
+    if (!engine::ContentPacks::Ready(DataConfig::Pack_JigsawPictures)) return false;
     auto it = known.find(fileId);
     if (it != known.end()) return it->second;
     auto data = PuzzleLevelConfig::LoadPuzzleLevelData(fileId);
@@ -334,6 +351,8 @@ ItemJigsawLevel::Callback UIJigsaw::ActionOf(int level, JigsawLevelState s) {
     if (s == JigsawLevelState::toUnLock) return nullptr;
     if (s == JigsawLevelState::locked)
         return [self](int l) { if (UIJigsaw* b = self.Get()) b->CallbackTipLocked(l); };
+    if (!engine::ContentPacks::Ready(DataConfig::Pack_JigsawPictures))
+        return [self](int l) { if (UIJigsaw* b = self.Get()) b->CallbackPicturesLoading(l); };
     if (!LevelAvailable(level)) return [self](int l) { if (UIJigsaw* b = self.Get()) b->CallbackUnavailable(l); };
     return [self](int l) { if (UIJigsaw* b = self.Get()) b->CallbackPlayGame(l); };
 }
@@ -487,6 +506,21 @@ void UIJigsaw::CallbackTipToUnlock(int level) {
 
 void UIJigsaw::CallbackUnavailable(int level) {
     UIControlStandIn::Get().ShowUITipMessage(Term("JIGSAW_UNAVAILABLE"));
+}
+
+void UIJigsaw::CallbackPicturesLoading(int level) {
+    engine::ContentPacks::Request(DataConfig::Pack_JigsawPictures);  // only after a failure
+    UIControlStandIn::Get().ShowUITipMessage(Term("JIGSAW_PICTURES_LOADING"));
+}
+
+void UIJigsaw::Update() {
+    UIDialog::Update();
+    const long generation = engine::ContentPacks::Generation();
+    if (generation == seenPackGeneration_) return;
+    seenPackGeneration_ = generation;
+    for (const auto& ref : jigsawLevels)
+        if (ItemJigsawLevel* card = ref.Get(); card && card->waitingForPictures && !GameObjectPool::Instance()->IsFree(card->gameObject()))
+            card->Init(card->levelId, StateOf(card->levelId), ActionOf(card->levelId, StateOf(card->levelId)));
 }
 
 void UIJigsaw::GoToPlayClassicGame() {

@@ -36,6 +36,10 @@ public:
     engine::Ref<engine::Text> textLevelId, textFinishDate, textToUnlockMesg;
     engine::Ref<engine::Button> btnTrigger;
     std::vector<engine::Ref<engine::GameObject>> goStateList;  // Locked, ToUnLock, UnSolved, Solved
+    // Shown instead of an open level's picture while the pictures are still on their way.
+    engine::Ref<engine::GameObject> goLoading;
+    engine::Ref<engine::Text> textLoading;
+    bool waitingForPictures = false;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Image> imgCover;
     engine::Vec2 ImgFixedSize{400, 400};
@@ -150,10 +154,14 @@ public:
     void CallbackTipLocked(int level);
     void CallbackTipToUnlock(int level);
     void CallbackUnavailable(int level);
+    // An open level whose pictures have not arrived: says so, and after a failed fetch tries again.
+    void CallbackPicturesLoading(int level);
     void BackKey() override { OnBtnClose(); }
     void OnBtnClose();
-    // Whether a level's puzzle can be played (checked once a run).
+    // Whether a level's puzzle can be played (checked once a run, once its pictures are here).
     static bool LevelAvailable(int level);
+    // Cards that waited for the pictures show them once they arrive.
+    void Update() override;
 
     void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
     void RemapReferences(const engine::CloneMap& map) override;
@@ -170,6 +178,7 @@ private:
     ItemJigsawLevel::Callback ActionOf(int level, JigsawLevelState s);
     bool SelectedAnimPlaying() const;
     engine::Routine JumpLater();
+    long seenPackGeneration_ = 0;
 };
 
 // The result of a solved level: the finished picture, the prize on the first solve.

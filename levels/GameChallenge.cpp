@@ -5,7 +5,6 @@
 
 #include "board/BlockContainer.h"
 #include "board/BlockMap.h"
-#include "levels/ChallengeScreens.h"
 #include "levels/LevelManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -14,10 +13,11 @@
 #include "progress/DataConfig.h"
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
+#include "rules/RoundDialogs.h"
+#include "rules/RoundEffects.h"
+#include "rules/RoundSounds.h"
+#include "services/Analytics.h"
 #include "services/TimerUtils.h"
-#include "services/ServiceHub.h"
-#include "ui/AnimationController.h"
-#include "ui/AudioManager.h"
 #include "ui/UISpritePool.h"
 
 GameChallenge::GameChallenge(int mode, MainMap* board) : modeId(mode) {
@@ -71,7 +71,7 @@ void GameChallenge::LoadGame(const DateTime& day, int levelIndex) {
     std::optional<DataDailyLevelInfo> level = LevelManager::Instance().LoadDailyLevelData(modeId, levelIndex);
     gameState = GameState::start;
     gameMode = static_cast<GameMode>(modeId);
-    Services().analytics->StartDailyLevel(modeId);
+    links_.Reports().StartDailyLevel(modeId, levelIndex);
     MainMap* map = mainMap.Get();
     if (!map) {
         engine::Log::Error("GameChallenge: a round without a board");
@@ -84,7 +84,7 @@ void GameChallenge::LoadGame(const DateTime& day, int levelIndex) {
         return;
     }
     LevelManager::DictionaryReader(*map, level->mapInfo.mapMatrix, false);
-    if (containerManager) containerManager->LoadContainers(level->mapInfo, spawnLocationList, nullptr, kSpawnPlan);
+    if (containerManager) containerManager->LoadContainers(level->mapInfo, spawnLocationList, nullptr, kSpawnPlan, GetCurrentScore());
     if (modeId == DataConfig::Id_CollectMode && level->collectItemLocation) {
         auto sprite = UISpritePool::Instance().GetSpriteByName(kCollectSprite);
         for (const Location& loc : *level->collectItemLocation) {
@@ -143,17 +143,17 @@ void GameChallenge::GetScoreNPlayAnim() {
                         gathered.push_back(c);
             if (gathered.empty()) break;
             engine::GameObject* target = collectTarget.Get();
-            AnimationController* fx = AnimationController::Instance();
+            RoundSounds* sounds = &links_.Sounds();
             for (BlockMap* c : gathered) {
                 // Counted once: the item leaves the cell now, even an obstacle's that keeps layers.
                 c->gameObject()->tag = BlockMap::kTagUntagged;
-                if (fx && target) {
-                    fx->PlayCollectAnim(c->gameObject()->transform().position(), target->transform().position());
+                if (target) {
                     engine::Ref<engine::GameObject> to(target);
-                    fx->afterFinishAnimCallBack = [to] {
-                        if (AudioManager* a = AudioManager::Instance()) a->PlayInCollectFlower();
-                        PlayAfterCollectingAnim(to.Get());
-                    };
+                    links_.Effects().FlyCollectedItem(c->gameObject()->transform().position(),
+                                                      target->transform().position(), [sounds, to] {
+                                                          sounds->PlayInCollectFlower();
+                                                          PlayAfterCollectingAnim(to.Get());
+                                                      });
                 }
             }
             AddProgressCount(int(gathered.size()));
@@ -209,11 +209,11 @@ void GameChallenge::SaveData() {
     if (saved_) return;
     saved_ = true;
     if (!isWin) {
-        Services().analytics->FailDailyLevel();
+        links_.Reports().FailDailyLevel();
         return;
     }
     gameState = GameState::complete;
-    Services().analytics->FinishDailyLevel();
+    links_.Reports().FinishDailyLevel();
     PlayerManager& pm = PlayerManager::Instance();
     // A past day's win is recorded under that day and does not mark today's task.
     if (date >= TimerUtils::Now().Date().Date()) pm.FinishDailyTask();
@@ -227,7 +227,7 @@ engine::Routine GameChallenge::DoInGameOver() {
     // Recorded and paid before anything waits: a round killed now has lost nothing.
     SaveData();
     co_await engine::WaitSeconds(kResultDelay);
-    ChallengeScreens::Get().ShowUITipWin(modeId, progressCount(), targetCount(), isWin, isWin ? reward_ : DataReward(),
+    links_.Dialogs().ShowUITipWin(modeId, progressCount(), targetCount(), isWin, isWin ? reward_ : DataReward(),
                                          nullptr);
 }
 

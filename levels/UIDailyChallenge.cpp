@@ -8,52 +8,13 @@
 #include "platform/engine/Log.h"
 #include "progress/PlayerManager.h"
 #include "services/TimerUtils.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
 #include "ui/TransformHelper.h"
 #include "ui/AudioManager.h"
 
-UIDailyChallenge::UIDailyChallenge(const UIDailyChallenge& o)
-    : ComponentT(o),
-      leftButton(o.leftButton),
-      rightButton(o.rightButton),
-      closeButton(o.closeButton),
-      startButton(o.startButton),
-      btnTrophyShown(o.btnTrophyShown),
-      textMonth(o.textMonth),
-      textProgress(o.textProgress),
-      statesUnClickBtn(o.statesUnClickBtn),
-      progressBar(o.progressBar),
-      pageParents(o.pageParents),
-      animator(o.animator) {}
-
 UIDailyChallenge::~UIDailyChallenge() = default;
-
-void UIDailyChallenge::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "leftButton", leftButton);
-    ScreenFields::One(f, ctx, "rightButton", rightButton);
-    ScreenFields::One(f, ctx, "closeButton", closeButton);
-    ScreenFields::One(f, ctx, "startButton", startButton);
-    ScreenFields::One(f, ctx, "btnTrophyShown", btnTrophyShown);
-    ScreenFields::One(f, ctx, "textMonth", textMonth);
-    ScreenFields::One(f, ctx, "textProgress", textProgress);
-    ScreenFields::List(f, ctx, "statesUnClickBtn", statesUnClickBtn);
-    ScreenFields::One(f, ctx, "progressBar", progressBar);
-    ScreenFields::List(f, ctx, "pageParents", pageParents);
-}
-
-void UIDailyChallenge::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    for (auto* r : {&leftButton, &rightButton, &closeButton, &startButton, &btnTrophyShown}) map.Remap(*r);
-    map.Remap(textMonth);
-    map.Remap(textProgress);
-    ScreenFields::RemapAll(map, statesUnClickBtn);
-    map.Remap(progressBar);
-    ScreenFields::RemapAll(map, pageParents);
-}
 
 void UIDailyChallenge::Show(bool playAnim) {
     UIDialog::Show(playAnim);
@@ -209,3 +170,5 @@ void UIDailyChallenge::BackKey() {
     if (HasFloatSon()) return;
     OnBtnClose();
 }
+
+NF_LISTED_FIELDS_DEFINE(UIDailyChallenge)

@@ -13,7 +13,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/UIDialog.h"
 
-class UIDailyChallenge : public engine::ComponentT<UIDailyChallenge, UIDialog> {
+class UIDailyChallenge : public engine::FieldsT<UIDailyChallenge, UIDialog> {
 public:
     static constexpr const char* kTypeName = "UIDailyChallenge";
     static constexpr const char* kCrownState = "Crown";
@@ -31,8 +31,22 @@ public:
     engine::Ref<engine::Animator> animator;
     std::unique_ptr<CalendarManager> calendarManager;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("leftButton", s.leftButton...);
+        v("rightButton", s.rightButton...);
+        v("closeButton", s.closeButton...);
+        v("startButton", s.startButton...);
+        v("btnTrophyShown", s.btnTrophyShown...);
+        v("textMonth", s.textMonth...);
+        v("textProgress", s.textProgress...);
+        v("statesUnClickBtn", s.statesUnClickBtn...);
+        v("progressBar", s.progressBar...);
+        v("pageParents", s.pageParents...);
+    }
+
     UIDailyChallenge() = default;
-    UIDailyChallenge(const UIDailyChallenge& o);
+    NF_LISTED_FIELDS(UIDailyChallenge);
     ~UIDailyChallenge() override;
 
     void Show(bool playAnim) override;
@@ -51,9 +65,6 @@ public:
     void OnBtnStart();
     void OnBtnClose();
     void OnBtnTrophy();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void Init();

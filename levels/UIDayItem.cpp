@@ -7,46 +7,12 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
 #include "progress/PlayerManager.h"
-#include "ui/ScreenFields.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& r, bool on) {
     if (engine::GameObject* g = r.Get()) g->SetActive(on);
 }
 }  // namespace
-
-UIDayItem::UIDayItem(const UIDayItem& o)
-    : ComponentT(o),
-      textsDay(o.textsDay),
-      mToggle(o.mToggle),
-      stateSelect(o.stateSelect),
-      stateUnlock(o.stateUnlock),
-      stateLock(o.stateLock),
-      stateCrown(o.stateCrown),
-      flagsCrown(o.flagsCrown),
-      animator(o.animator) {}
-
-void UIDayItem::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    ScreenFields::List(f, ctx, "textsDay", textsDay);
-    ScreenFields::One(f, ctx, "mToggle", mToggle);
-    ScreenFields::One(f, ctx, "stateSelect", stateSelect);
-    ScreenFields::One(f, ctx, "stateUnlock", stateUnlock);
-    ScreenFields::One(f, ctx, "stateLock", stateLock);
-    ScreenFields::One(f, ctx, "stateCrown", stateCrown);
-    ScreenFields::List(f, ctx, "flagsCrown", flagsCrown);
-    ScreenFields::One(f, ctx, "animator", animator);
-}
-
-void UIDayItem::RemapReferences(const engine::CloneMap& map) {
-    ScreenFields::RemapAll(map, textsDay);
-    map.Remap(mToggle);
-    map.Remap(stateSelect);
-    map.Remap(stateUnlock);
-    map.Remap(stateLock);
-    map.Remap(stateCrown);
-    ScreenFields::RemapAll(map, flagsCrown);
-    map.Remap(animator);
-}
 
 UIDayItem* UIDayItem::Create(engine::GameObject* parent, int dayId, Callback cb) {
     engine::GameObject* go = engine::Prefabs::Instantiate(kResource, parent);
@@ -139,3 +105,5 @@ bool UIDayItem::IsPlayingAnim() const {
     const engine::Animator* a = animator.Get();
     return a && a->IsInState(kSolveState, 0) && a->NormalizedTime(0) < 1;
 }
+
+NF_LISTED_FIELDS_DEFINE(UIDayItem)

@@ -6,12 +6,13 @@
 
 #include "platform/engine/Animator.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 #include "services/DateTime.h"
 
-class UIDayItem : public engine::ComponentT<UIDayItem> {
+class UIDayItem : public engine::FieldsT<UIDayItem> {
 public:
     static constexpr const char* kTypeName = "UIDayItem";
     static constexpr const char* kResource = "ItemDate";
@@ -31,8 +32,20 @@ public:
     Callback callback;
     engine::Ref<engine::Animator> animator;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("textsDay", s.textsDay...);
+        v("mToggle", s.mToggle...);
+        v("stateSelect", s.stateSelect...);
+        v("stateUnlock", s.stateUnlock...);
+        v("stateLock", s.stateLock...);
+        v("stateCrown", s.stateCrown...);
+        v("flagsCrown", s.flagsCrown...);
+        v("animator", s.animator...);
+    }
+
     UIDayItem() = default;
-    UIDayItem(const UIDayItem& o);
+    NF_LISTED_FIELDS(UIDayItem);
 
     // A cell from the template under parent; null (logged) when the template is unusable.
     static UIDayItem* Create(engine::GameObject* parent, int id, Callback callback);
@@ -49,9 +62,6 @@ public:
     bool InDisableState() const { return locked_; }
     void OnToggleChanged(bool value);
     bool IsPlayingAnim() const;
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void DisableDayItem(const DateTime& today);

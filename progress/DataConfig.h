@@ -37,6 +37,8 @@ public:
     // {0} is the puzzle file id.
     static constexpr const char* Img_MaskName = "jigsaw_img_{0}";
     static constexpr const char* Img_CoverName = "jigsaw_img_c{0}";
+    // The content pack that holds both pictures of every puzzle (it may arrive after start).
+    static constexpr const char* Pack_JigsawPictures = "jigsaw";
 
     static constexpr const char* Res_CollectChallengeLevelPath = "Config/CollectChallengeLevels/CollectLevel";
     static constexpr const char* Res_ClearChallengeLevelPath = "Config/ClearChallengeLevels/ClearLevel";

@@ -12,12 +12,11 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Text.h"
 #include "progress/PlayerManager.h"
-#include "rules/BlockContainerSpawnManager.h"
-#include "services/ServiceHub.h"
-#include "rules/RoundEffects.h"
 #include "rules/PropItem.h"
+#include "rules/RoundEffects.h"
 #include "rules/RoundRandom.h"
 #include "rules/RoundSounds.h"
+#include "services/Analytics.h"
 
 
 GameLevelLogic::GameLevelLogic() = default;
@@ -32,7 +31,6 @@ void GameLevelLogic::InitMainMapData(MainMap* map) {
     extraArea = map ? map->extraArea.Get() : nullptr;
     spawnLocationList = map ? map->spawnLocations : std::vector<engine::Ref<engine::GameObject>>{};
     if (SaveBox* slot = extraArea.Get()) slot->Init();
-    BlockContainerSpawnManager::Instance().SetBoard(map);
 }
 
 void GameLevelLogic::InitGame() {
@@ -49,16 +47,10 @@ void GameLevelLogic::InitGame() {
         if (SaveBox* slot = extraArea.Get()) slot->Init();
     }
     movingContainer.Reset();
-    containerManager = std::make_unique<BlockContainerManager>();
+    containerManager = std::make_unique<BlockContainerManager>(mainMap.Get());
     containerManager->onRecycle = [this](BlockContainer* piece) {
         if (movingContainer.Get() == piece) CancelTouch(piece);
     };
-    engine::Ref<GameLevelLogic> self(this);
-    BlockContainerSpawnManager::Instance().SetCurrentScoreSource([self] {
-        GameLevelLogic* round = self.Get();
-        return round ? round->GetCurrentScore() : 0;
-    });
-    if (MainMap* map = mainMap.Get()) BlockContainerSpawnManager::Instance().SetBoard(map);
 }
 
 void GameLevelLogic::NewGame() { InitGame(); }
@@ -155,7 +147,7 @@ void GameLevelLogic::SetStrikeState(int clearCount) {
 void GameLevelLogic::Update() {
     if (gameState != GameState::playing) return;
     if (inStriking) Timer();
-    Services().analytics->LogGameTimeSpan(engine::Time::deltaTime());
+    links_.Reports().LogGameTimeSpan(engine::Time::deltaTime());
 }
 
 void GameLevelLogic::Timer() {
@@ -239,7 +231,7 @@ void GameLevelLogic::OnPointerUp(engine::PointerEventData& e) {
     MainMap* map = mainMap.Get();
     if (piece->canRotate) {
         if (!piece->isSymmetry) {
-            piece->RotateInClockWise();
+            piece->RotateInClockWise(links_.Sounds());
             if (map) map->CheckContainerCanMatch(*piece);
         }
     }
@@ -248,20 +240,20 @@ void GameLevelLogic::OnPointerUp(engine::PointerEventData& e) {
         piece->StopShowTipMatchImage();
         SaveBox* slot = extraArea.Get();
         if (piece->canPlaceinExtraArea && slot) {
-            piece->MoveToTransferStation(slot->extraLocation.Get());
-            if (piece->blockArea != BlockArea::extraArea) piece->GoBackOriginPosition();
+            piece->MoveToTransferStation(slot->extraLocation.Get(), links_.Sounds());
+            if (piece->blockArea != BlockArea::extraArea) piece->GoBackOriginPosition(links_.Sounds());
             JustMoved();
             if (enableRotation) piece->ShowRotationIcon(true);
         } else {
             if (beforeMatchGameCB) beforeMatchGameCB();
             if (piece->isMatch) {
-                piece->Match();
+                piece->Match(links_.Sounds());
                 AfterMatchLogic();
                 // The piece is back in the pool (and may already serve the new tray).
                 movingContainer.Reset();
                 return;
             }
-            piece->GoBackOriginPosition();
+            piece->GoBackOriginPosition(links_.Sounds());
             if (enableRotation) piece->ShowRotationIcon(true);
         }
     }
@@ -345,7 +337,7 @@ void GameLevelLogic::DoClearBlocks() {
 
 void GameLevelLogic::PlayClearAudioCilpByType() {
     const int c = lastClear_.lines;
-    RoundSounds& sounds = RoundSounds::Get();
+    RoundSounds& sounds = links_.Sounds();
     if (c > 1) {
         sounds.PlayInCombo();
     } else if (c == 1) {
@@ -381,8 +373,9 @@ void GameLevelLogic::GetScoreNPlayAnim() {
     }
     engine::Sequence& s = TrackSequence(engine::Sequence::Create());
     s.AppendInterval(kScoreEffectDelay);
-    s.AppendCallback([c, points, strike, position] {
-        RoundEffects& fx = RoundEffects::Get();
+    RoundEffects* effects = &links_.Effects();
+    s.AppendCallback([effects, c, points, strike, position] {
+        RoundEffects& fx = *effects;
         if (c > 1) fx.PlayComBoAnim(points, c);
         else if (strike) fx.PlayStrikeAnim(position, points);
         else fx.PlayScoreAnim(position, points);
@@ -391,7 +384,7 @@ void GameLevelLogic::GetScoreNPlayAnim() {
 }
 
 void GameLevelLogic::SpawnContainers(int index) {
-    if (containerManager) containerManager->SpawnContainers(spawnLocationList, index);
+    if (containerManager) containerManager->SpawnContainers(spawnLocationList, index, GetCurrentScore());
 }
 
 bool GameLevelLogic::CanSpawnNewContainers(std::vector<BlockContainer*>& list) {
@@ -486,7 +479,7 @@ void GameLevelLogic::UseProp(BlockContainer* container) {
 
 bool GameLevelLogic::ReloadContainerList(Callback, int spawnPlanIndex) {
     if (!containerManager) return false;
-    return containerManager->RefreshContainers(spawnLocationList, spawnPlanIndex, [this] {
+    return containerManager->RefreshContainers(spawnLocationList, spawnPlanIndex, GetCurrentScore(), [this] {
         if (enableRotation) SetRotationOn(true, nullptr);
         FitTestAndCheck();
     });

@@ -15,7 +15,7 @@
 #include "progress/PlayerManager.h"
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
-#include "rules/GameSudokuScreens.h"
+#include "rules/RoundDialogs.h"
 #include "rules/RoundEffects.h"
 #include "rules/RoundScreen.h"
 #include "rules/RoundSounds.h"
@@ -27,31 +27,14 @@ GameSudoku::GameSudoku(const RoundConnections& connections)
     InitMainMapData(connections.board);
 }
 
-GameSudoku::~GameSudoku() { UnregisterTray(); }
-
-// ------------------------------------------------------------------ the saved game's tray
-
-void GameSudoku::RegisterTray() {
-    if (containerManager) LevelManager::Instance().SetRunningTray(containerManager.get());
-}
-
-void GameSudoku::UnregisterTray() {
-    const RunningTray* mine = containerManager.get();
-    if (mine && LevelManager::Instance().GetRunningTray() == mine) LevelManager::Instance().SetRunningTray(nullptr);
-}
-
-void GameSudoku::QuitGame() {
-    UnregisterTray();
-    GameLevelLogic::QuitGame();
-}
+GameSudoku::~GameSudoku() = default;
 
 // ------------------------------------------------------------------ starting
 
 void GameSudoku::NewGame() {
-    UnregisterTray();
     InitGame();
     if (SaveBox* slot = extraArea.Get()) slot->Init();
-    Services().analytics->StartClassicLevel();
+    links_.Reports().StartClassicLevel();
     PlayerManager& pm = PlayerManager::Instance();
     const DataLevelSudokuInfo& record = pm.NewSudokuLevel();
     endingStarted_ = newBestAnnounced_ = resumed_ = false;
@@ -60,7 +43,6 @@ void GameSudoku::NewGame() {
     gameScore->SetCurrentScore(record.score);
     SetProgressCount(record.score);
     hasNewRecord = record.hasBreakingRecord;
-    RegisterTray();
     if (MainMap* map = mainMap.Get()) LevelManager::DictionaryReader(*map, record.mapInfo.mapMatrix, false);
     else engine::Log::Error("GameSudoku: a new game without a board");
     BlockContainerSpawnManager::Instance().NewContainerWeight();
@@ -81,7 +63,6 @@ void GameSudoku::LoadGame() {
         NewGame();
         return;
     }
-    UnregisterTray();
     InitGame();
     if (SaveBox* slot = extraArea.Get()) slot->Init();
     endingStarted_ = newBestAnnounced_ = false;
@@ -91,7 +72,6 @@ void GameSudoku::LoadGame() {
     gameScore->SetCurrentScore(record->score);
     SetProgressCount(record->score);
     hasNewRecord = record->hasBreakingRecord || pm.IsBreakedRecord();
-    RegisterTray();
     RestoreRound(*record);
     if (MainMap* map = mainMap.Get(); map && containerManager) {
         auto& tray = containerManager->GetExistContainers();
@@ -123,7 +103,7 @@ void GameSudoku::RestoreRound(const DataLevelSudokuInfo& record) {
             tray.containersId.insert(tray.containersId.begin(), held);
         }
     }
-    containerManager->LoadContainers(tray, spawnLocationList, extraArea.Get(), 1);
+    containerManager->LoadContainers(tray, spawnLocationList, extraArea.Get(), 1, GetCurrentScore());
 }
 
 // ------------------------------------------------------------------ saving
@@ -140,9 +120,9 @@ void GameSudoku::SaveGame() {
     if (containerManager && containerManager->IsRefreshing()) containerManager->FinishRefresh();
     GameState stored = gameState;
     if (stored == GameState::start && resumed_) stored = GameState::playing;
-    RegisterTray();
-    PlayerManager::Instance().SaveSudokuLevelProgress(stored, GetCurrentScore(),
-                                                      LevelManager::Instance().SaveMapData(*map));
+    static const std::vector<BlockContainer*> kNoTray;
+    const std::vector<BlockContainer*>& tray = containerManager ? containerManager->GetExistContainers() : kNoTray;
+    PlayerManager::Instance().SaveSudokuLevelProgress(stored, GetCurrentScore(), links_.Levels().SaveMapData(*map, tray));
 }
 
 void GameSudoku::SaveData() {
@@ -166,20 +146,21 @@ bool GameSudoku::CheckGameOver() { return GetOverState() && !endingStarted_; }
 
 engine::Routine GameSudoku::DoInGameOver() {
     endingStarted_ = true;
-    RoundEffects::Get().PlayNoSpaceAnim();
+    links_.Effects().PlayNoSpaceAnim();
     co_await engine::WaitSeconds(kEndingWait);
     SaveData();
     const int trophy = RewardManager::Instance().BreakRecordWinNewTrophy();
     const bool newRecord = hasNewRecord;
     // The result screen shows a game that a kill can no longer lose.
     co_await PlayerManager::RecordsOnDisk();
+    RoundDialogs* dialogs = &links_.Dialogs();
     if (Services().rating->IsShowRate()) {
-        GameSudokuScreens::Get().ShowUITipRate([trophy, newRecord](int stars) {
+        dialogs->ShowUITipRate([dialogs, trophy, newRecord](int stars) {
             Services().rating->Rate(stars, "");
-            GameSudokuScreens::Get().ShowUIWin(trophy, newRecord);
+            dialogs->ShowUIWin(trophy, newRecord);
         });
     } else {
-        GameSudokuScreens::Get().ShowUIWin(trophy, newRecord);
+        dialogs->ShowUIWin(trophy, newRecord);
     }
 }
 
@@ -204,7 +185,7 @@ engine::Routine GameSudoku::AfterReviveClear() {
 }
 
 void GameSudoku::FinishClassicLevel() {
-    Analytics& analytics = Services().analytics.Get();
+    Analytics& analytics = links_.Reports();
     analytics.FinishClassicLevel(GetCurrentScore());
     analytics.LogBestScoreRecord(gameScore ? gameScore->GetSetionMinScore() : 0);
 }
@@ -229,7 +210,7 @@ void GameSudoku::InPlayCheck() {
     }
     const bool best = IsBreakedRecord();
     if (best) {
-        if (RoundEffects::Get().IsAnimsInPlaying()) {
+        if (links_.Effects().IsAnimsInPlaying()) {
             // One new-best moment: a later best replaces the pending one.
             if (engine::RoutineScheduler* sched = engine::RoutineScheduler::Current(); sched && newBestRoutine_)
                 sched->Stop(newBestRoutine_);
@@ -290,7 +271,7 @@ bool GameSudoku::PlayGetRewardAnim(engine::Image* imgaeUI, engine::Text* textUI)
     }
     if (textUI) textUI->text = "+" + std::to_string(gift->count);
     if (engine::Animator* a = animator.Get()) a->Play(kGiftState, kGiftLayer);
-    RoundSounds::Get().PlayInBoxOpen();
+    links_.Sounds().PlayInBoxOpen();
     return true;
 }
 
@@ -315,12 +296,12 @@ bool GameSudoku::IsBreakedRecord() {
 
 void GameSudoku::PlayNewBestAnim(engine::GameObject* parent) {
     PlayerManager::Instance().BrokeNewRecord();
-    RoundEffects::Get().PlayNewBestAnim(parent);
+    links_.Effects().PlayNewBestAnim(parent);
     hasNewRecord = true;
 }
 
 bool GameSudoku::IsAnimsInPlaying() {
-    if (RoundEffects::Get().IsAnimsInPlaying()) return true;
+    if (links_.Effects().IsAnimsInPlaying()) return true;
     engine::Animator* a = animator.Get();
     return a && a->IsInState(kGiftState, kGiftLayer);
 }

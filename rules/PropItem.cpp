@@ -9,7 +9,7 @@
 #include "platform/engine/Prefab.h"
 #include "progress/PlayerManager.h"
 #include "rules/GameLevelLogic.h"
-#include "rules/GameSudokuScreens.h"
+#include "rules/RoundDialogs.h"
 #include "rules/PropMangager.h"
 #include "rules/RoundSounds.h"
 
@@ -17,9 +17,7 @@ namespace {
 constexpr int kRotate = static_cast<int>(PropType::rotate);
 constexpr int kRefresh = static_cast<int>(PropType::refresh);
 
-void PlayClick() {
-    RoundSounds::Get().PlayInButtonClick();
-}
+void PlayClick(GameLevelLogic& round) { round.Connections().Sounds().PlayInButtonClick(); }
 }  // namespace
 
 PropItem::PropItem(const PropItem& o)
@@ -107,8 +105,8 @@ void PropItem::AddValueChange(std::function<void(bool)> cb) {
     if (engine::Toggle* t = toggleClick.Get()) t->onValueChanged.AddListener(std::move(cb));
 }
 
-void PropItem::ShowNoCoinsTip() {
-    GameSudokuScreens::Get().ShowUITipMessage(engine::Localization::Translate(kNoCoinsTerm));
+void PropItem::ShowNoCoinsTip(GameLevelLogic& round) {
+    round.Connections().Dialogs().ShowUITipMessage(engine::Localization::Translate(kNoCoinsTerm));
 }
 
 void PropItem::OnToggleSetRotation(bool isOn) {
@@ -117,13 +115,13 @@ void PropItem::OnToggleSetRotation(bool isOn) {
     GameLevelLogic* round = Round();
     if (!round) return;
     if (!round->GetPuase() && !round->GetOverState()) {
-        PlayClick();
+        PlayClick(*round);
         PlayerManager& pm = PlayerManager::Instance();
         // Switching off costs nothing, so it never needs the means to pay.
         const bool canPay = pm.CanUseProp(kRotate, 1) || pm.GetPlayerCoins() >= propCost ||
                             round->gameMode == GameMode::Tutorial;
         if (!isOn || canPay) round->SetRotationOn(isOn);
-        else ShowNoCoinsTip();
+        else ShowNoCoinsTip(*round);
     }
     UpdateToggleState(round->enableRotation);
 }
@@ -135,13 +133,13 @@ void PropItem::OnBtnRefreshConainerList() {
     PlayerManager& pm = PlayerManager::Instance();
     const bool hasProp = pm.CanUseProp(kRefresh, 1);
     if (!hasProp && pm.GetPlayerCoins() < propCost) {
-        PlayClick();
-        ShowNoCoinsTip();
+        PlayClick(*round);
+        ShowNoCoinsTip(*round);
         return;
     }
     // Refused while the previous refresh still slides: then nothing is charged.
     if (!round->ReloadContainerList(nullptr, 2)) return;
-    RoundSounds::Get().PlayInRefresh();
+    round->Connections().Sounds().PlayInRefresh();
     if (hasProp) pm.UseProp(kRefresh, 1);
     else pm.UsePlayerCoins(propCost);
     if (PropMangager* m = propMangager.Get()) m->UpdateItemsInfo();

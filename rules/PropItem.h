@@ -54,6 +54,6 @@ public:
 private:
     void InitClickFunc();
     GameLevelLogic* Round() const;
-    void ShowNoCoinsTip();
+    void ShowNoCoinsTip(GameLevelLogic& round);
     bool clickConnected_ = false;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The effects a round plays over the board: score numbers, the strike ("good") number,
-// the combo banner and the no-space notice. The effects controller plugs itself in at
-// start-up; until then (and in tests that do not look) the calls show nothing.
+// the combo banner, the no-space notice and the new-best banner. The effects controller
+// implements it; a round made without one shows nothing.
+#include <functional>
+
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -18,18 +20,7 @@ public:
     // The new-best banner over `parent`; the banner object, or null.
     virtual engine::GameObject* PlayNewBestAnim(engine::GameObject* parent) { return nullptr; }
     virtual bool IsAnimsInPlaying() const { return false; }
-
-    static RoundEffects& Get() {
-        static RoundEffects none;
-        return current_ ? *current_ : none;
-    }
-    // Returns the previous one so it can be put back.
-    static RoundEffects* Set(RoundEffects* effects) {
-        RoundEffects* old = current_;
-        current_ = effects;
-        return old;
-    }
-
-private:
-    static inline RoundEffects* current_ = nullptr;
+    // A collected item flies from `from` to `to` (world positions); `arrived` runs when the
+    // last one in flight lands. Nothing flies, and nothing runs, without an effects layer.
+    virtual void FlyCollectedItem(engine::Vec3 from, engine::Vec3 to, std::function<void()> arrived) {}
 };

@@ -1,9 +1,10 @@
 #pragma once
-// The clear sounds of a round. The audio manager plugs itself in at start-up; until then
-// (and in tests that do not listen) the calls are silent.
-class RoundSounds {
+// The sounds of a round: its pieces' (placed, sent back, turned) and its clears, gifts and
+// prop buttons. The audio manager implements it; a round made without one is silent.
+#include "board/BlockSounds.h"
+
+class RoundSounds : public BlockSounds {
 public:
-    virtual ~RoundSounds() = default;
     // More than one line cleared by one placement.
     virtual void PlayInCombo() {}
     // Exactly one line cleared: clip number `clipIndex` of the strike clips.
@@ -14,17 +15,6 @@ public:
     virtual void PlayInBoxOpen() {}
     virtual void PlayInRefresh() {}
     virtual void PlayInButtonClick() {}
-
-    static RoundSounds& Get() {
-        static RoundSounds silent;
-        return current_ ? *current_ : silent;
-    }
-    static RoundSounds* Set(RoundSounds* sounds) {
-        RoundSounds* old = current_;
-        current_ = sounds;
-        return old;
-    }
-
-private:
-    static inline RoundSounds* current_ = nullptr;
+    // A collected item reaches its counter.
+    virtual void PlayInCollectFlower() {}
 };

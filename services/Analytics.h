@@ -30,8 +30,9 @@ public:
     virtual void StartClassicLevel() {}
     virtual void FinishClassicLevel(int score) {}
     virtual void LogBestScoreRecord(int sectionMinScore) {}
-    // `gameMode` is the challenge mode's number (score 1, collect 2, clear 3, obstacle 4).
-    virtual void StartDailyLevel(int gameMode) {}
+    // `gameMode` is the challenge mode's number (score 1, collect 2, clear 3, obstacle 4);
+    // `levelIndex` the level the round plays (the one picked on the calendar page).
+    virtual void StartDailyLevel(int gameMode, int levelIndex) {}
     virtual void FinishDailyLevel() {}
     virtual void FailDailyLevel() {}
     virtual void StartJigsawLevel(int id) {}

@@ -149,12 +149,8 @@ std::string BlockAnalytics::ChallengeGroup(GameMode mode, int id) {
     return ZeltoGameAnalytics::LevelGroupKey(id, format);
 }
 
-void BlockAnalytics::StartDailyLevel(int gameMode) {
-    StartDailyLevel(static_cast<GameMode>(gameMode), dailyLevelIndex ? dailyLevelIndex() : 0);
-}
-
-void BlockAnalytics::StartDailyLevel(GameMode gameMode, int levelIndex) {
-    dailyMode_ = gameMode;
+void BlockAnalytics::StartDailyLevel(int gameMode, int levelIndex) {
+    dailyMode_ = static_cast<GameMode>(gameMode);
     dailyIndex_ = levelIndex;
     Am().OnEvent(AnalyticsEvents::kDailyStart);
     Am().StartLevel(ChallengeGroup(dailyMode_, dailyIndex_), LevelIndex(dailyIndex_));

@@ -48,13 +48,11 @@ public:
     void FinishClassicLevel(int score) override;
     void LogBestScoreRecord(int sectionMinScore) override;
 
-    // daily challenge: finish and fail report the level that was started. The level index
-    // is the one picked on the calendar page, read through dailyLevelIndex.
-    void StartDailyLevel(int gameMode) override;
-    void StartDailyLevel(GameMode gameMode, int levelIndex);
+    // daily challenge: finish and fail report the level that was started.
+    void StartDailyLevel(int gameMode, int levelIndex) override;
+    void StartDailyLevel(GameMode gameMode, int levelIndex) { StartDailyLevel(static_cast<int>(gameMode), levelIndex); }
     void FinishDailyLevel() override;
     void FailDailyLevel() override;
-    std::function<int()> dailyLevelIndex;
 
     // jigsaw
     void StartJigsawLevel(int id) override;

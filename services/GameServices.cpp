@@ -4,6 +4,8 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/PrefsStore.h"
 #include "platform/services/AnalyticsServices.h"
+#include "platform/services/DesktopAnalyticsServices.h"
+#include "platform/services/HttpClient.h"
 #include "platform/services/DesktopGamesPlatform.h"
 #include "services/AgeGateController.h"
 #include "services/AnalyticsManager.h"
@@ -19,10 +21,9 @@
 
 namespace {
 
-// Work posted from other threads runs at the next frame.
-engine::Routine DrainEveryFrame() {
+engine::Routine StepEveryFrame() {
     for (;;) {
-        MainThreadQueue::Drain();
+        GameServices::Step();
         co_await engine::PollNextFrame();  // Post wakes a sleeping window
     }
 }
@@ -34,7 +35,15 @@ void GameServices::EnsureDrain() {
     engine::App* app = engine::App::Current();
     if (!app || app == draining) return;
     draining = app;
-    app->routines().Start(DrainEveryFrame());
+    app->routines().Start(StepEveryFrame());
+}
+
+void GameServices::Step() {
+    MainThreadQueue::Drain();
+    NotificationManager::Instance().PumpEvents();
+    // Analytics reach the collector whether or not the ads run (they poll the same client).
+    platform::PollAnalyticsUploads(platform::Http());
+    platform::Http().Poll();
 }
 
 void GameServices::Install() {

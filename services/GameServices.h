@@ -10,6 +10,9 @@ public:
     static void Install();
     // Consent from the stored answer, then the dispatcher with its back-ends.
     static void StartAnalytics(bool appAnalyticsDependenciesOk);
-    // Work posted to the main thread runs once per frame of the current app.
+    // Step() runs once per frame of the current app.
     static void EnsureDrain();
+    // The services' own per-frame work: what other threads posted to the main thread, clicks on
+    // shown reminders, and the analytics posts to the collector.
+    static void Step();
 };

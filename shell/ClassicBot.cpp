@@ -20,6 +20,7 @@
 #include "ui/UIHome.h"
 #include "ui/UITipHelp.h"
 #include "ui/UIWin.h"
+#include "ui/ZeltoAgeGate.h"
 
 namespace {
 
@@ -182,6 +183,17 @@ bool ClassicBot::Idle() {
             Tap(Centre(*close->gameObject()));
             return true;
         }
+    }
+    // The age gate takes no back key either: the bot gives an age (the middle of the slider's
+    // background) and confirms it.
+    for (ZeltoAgeGate* gate : scene->FindObjectsOfType<ZeltoAgeGate>()) {
+        if (!ZeltoView::IsAlive(gate) || !gate->IsShow()) continue;
+        engine::GameObject* bg = gate->uiSliderBackground.Get();
+        engine::Button* confirm = gate->uiConfirmBtn.Get();
+        if (gate->age == 0 && bg) Tap(Centre(*bg));
+        else if (confirm) Tap(Centre(*confirm->gameObject()));
+        else return false;
+        return true;
     }
     // Any other dialog on top (a message, an offer) is dismissed with the back key.
     if (CurrentTopDialog* topHolder = CurrentTopDialog::Existing()) {

@@ -56,7 +56,7 @@ Image* AddImage(GameObject* obj, const std::string& sprite, Vec2 size) {
     return img;
 }
 
-class DemoSounds : public BlockSounds, public RoundSounds {
+class DemoSounds : public RoundSounds {
 public:
     void PlayInPlaceBlock() override { AudioDevice::Current().PlayEffect("mPlaceBlock"); }
     void PlayInBackBlock() override { AudioDevice::Current().PlayEffect("mBackBlock"); }
@@ -108,18 +108,6 @@ DemoSounds gSounds;
 DemoEffects gEffects;
 NoHistory gHistory;
 
-// Unplugs the demo's sounds and effects when its scene goes, so a later scene in the same
-// process (tests, benchmarks) does not play into a board that is gone.
-class DemoPlugs : public engine::ComponentT<DemoPlugs> {
-public:
-    static constexpr const char* kTypeName = "DemoPlugs";
-    void OnDestroy() override {
-        if (&BlockSounds::Get() == &gSounds) BlockSounds::Set(nullptr);
-        if (&RoundSounds::Get() == &gSounds) RoundSounds::Set(nullptr);
-        if (&RoundEffects::Get() == &gEffects) RoundEffects::Set(nullptr);
-    }
-};
-
 // The demo's round: the shared round rules with rotation mode on and nothing charged or
 // saved. A board where nothing fits says so and starts again.
 class DemoRound : public GameLevelLogic {
@@ -128,8 +116,8 @@ public:
     int lines = 0;
     bool ending = false;
 
-    explicit DemoRound(MainMap* map) {
-        InitMainMapData(map);
+    explicit DemoRound(const RoundConnections& connections) : GameLevelLogic(connections) {
+        InitMainMapData(connections.board);
         afterMatchGameCB = [this] {
             lines += LastClear().lines;
         };
@@ -159,7 +147,7 @@ public:
         // piece that fits nowhere and shows greyed.
         DataMapInfo first;
         first.containersId = {1, RoundRandom::Range(1, 44), 5};
-        containerManager->LoadContainers(first, spawnLocationList, extraArea.Get());
+        containerManager->LoadContainers(first, spawnLocationList, extraArea.Get(), 1, GetCurrentScore());
         SetRotationOn(true);
         map->CheckAllContainersCanMatch(containerManager->GetExistContainers());
         CheckIsNoSpace(containerManager->GetExistContainers());
@@ -231,11 +219,8 @@ private:
 
 void BuildDemoScene(App& app) {
     RegisterBoardComponents();
-    BlockSounds::Set(&gSounds);
-    RoundSounds::Set(&gSounds);
 
     GameObject* canvasObj = GameObject::Create("Canvas");
-    canvasObj->AddComponent<DemoPlugs>();
     canvasObj->AddComponent<Canvas>();
     auto* scaler = canvasObj->AddComponent<CanvasScaler>();
     scaler->referenceResolution = {1080, 1920};
@@ -312,7 +297,6 @@ void BuildDemoScene(App& app) {
     fx->transform().sizeDelta = {0, 0};
     fx->transform().anchoredPosition = center->transform().anchoredPosition;
     gEffects.layer = fx;
-    RoundEffects::Set(&gEffects);
 
     // Refresh: a new tray by free space, free of charge here.
     GameObject* refreshObj = GameObject::Create("BtnRefresh", canvasObj);
@@ -325,7 +309,11 @@ void BuildDemoScene(App& app) {
     spawner.Init();
     spawner.SetScoreHistory(&gHistory);
     spawner.NewContainerWeight();
-    auto round = std::make_shared<DemoRound>(map);
+    RoundConnections links;
+    links.board = map;
+    links.sounds = &gSounds;
+    links.effects = &gEffects;
+    auto round = std::make_shared<DemoRound>(links);
     round->counter = counter;
     std::weak_ptr<DemoRound> weak = round;
     refreshObj->AddComponent<Button>()->onClick.AddListener([weak] {

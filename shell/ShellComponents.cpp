@@ -1,6 +1,7 @@
 #include "jigsaw/JigsawComponents.h"
 #include "shell/ShellComponents.h"
 
+#include "ads/SelfAdQuitDialog.h"
 #include "ads/ZeltoQuitWindow.h"
 
 #include "board/BoardComponents.h"
@@ -24,6 +25,7 @@ void RegisterShellComponents() {
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<UIHome>();
     r.Register<ZeltoQuitWindow>();
+    r.Register<SelfAdQuitDialog>();
     r.Register<UIWin>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();

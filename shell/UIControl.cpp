@@ -38,6 +38,9 @@
 #include "ui/UISpritePool.h"
 #include "ui/UITrophyDisplay.h"
 #include "levels/UIDailyChallenge.h"
+#include "levels/UITipCalendar.h"
+#include "levels/UITipChallengeMode.h"
+#include "levels/UITipDailyTask.h"
 #include "ui/UITipDailyInformation.h"
 #include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
@@ -54,6 +57,8 @@
 #include "platform/services/DesktopGamesPlatform.h"
 #include "services/DataGDPRConfirm.h"
 #include "ui/UIGDPRConfirmDialog.h"
+#include "ui/ZeltoAgeGate.h"
+#include "services/AgeGateController.h"
 #include "ui/UILeaderboard.h"
 
 using engine::GameObject;
@@ -160,14 +165,10 @@ void UIControl::Awake() {
         if (UIControl* self = UIControl::Existing()) self->ShowUILeaderboard(id);
     });
 
-    GameSudokuScreens::Set(this);
-    ChallengeScreens::Set(this);
     UIControlStandIn::Set(this);
 }
 
 void UIControl::OnDestroy() {
-    if (&GameSudokuScreens::Get() == static_cast<GameSudokuScreens*>(this)) GameSudokuScreens::Set(nullptr);
-    if (&ChallengeScreens::Get() == static_cast<ChallengeScreens*>(this)) ChallengeScreens::Set(nullptr);
     if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
     Services().ads->SetCheckShowBannerCallback(nullptr);
     Singleton<UIControl>::OnDestroy();
@@ -233,8 +234,12 @@ void UIControl::Start() {
     if (guide) ShowUITipHelp();
     if (UIHome* home = uiHome.Get()) home->Show(true);
     else engine::Log::Error("UIControl: the scene has no home screen");
-    // The consent question waits for the first start after the guide, then comes until answered.
-    if (!guide && DataGDPRConfirm::Instance().GetGDPRFirstShow()) ShowUIGDPRConfirmDialog();
+    // The consent question waits for the first start after the guide, then comes until answered;
+    // the age gate follows its answer, and comes at each later start until an age is given.
+    if (!guide) {
+        if (DataGDPRConfirm::Instance().GetGDPRFirstShow()) ShowUIGDPRConfirmDialog();
+        else ShowAgeGate();
+    }
     if (UIGame* game = uiGame.Get()) game->Close(false);
     if (UITrophyDisplay* trophies = uiTrophyDisplay.Get()) trophies->Close(false);
     if (UIJigsaw* browser = uiJigsaw.Get()) browser->Close(false);
@@ -343,9 +348,20 @@ void UIControl::ShowUITipMessage(const std::string& message) {
     d->Show(true);
 }
 
-void UIControl::ShowUITipCalendar() { NotInBuild("the calendar (\"UITipCalendar\")", "UITipCalendar"); }
-void UIControl::ShowUITipChallengeMode(const DateTime& date) { NotInBuild("the challenge tip (\"UITipDailyChallenge\")", "UITipDailyChallenge"); }
-void UIControl::ShowUITipDailyTask() { NotInBuild("the daily task (\"UITipDailyTask\")", "UITipDailyTask"); }
+void UIControl::ShowUITipCalendar() {
+    if (UITipCalendar* d = OpenOnce(uiTipCalendar, FloatParent(), UITipCalendar::kResource)) d->Show(true);
+}
+
+void UIControl::ShowUITipChallengeMode(const DateTime& date) {
+    UITipChallengeMode* d = OpenOnce(uiTipChallengeMode, FloatParent(), UITipChallengeMode::kResource);
+    if (!d) return;
+    d->SetDate(date);
+    d->Show(true);
+}
+
+void UIControl::ShowUITipDailyTask() {
+    if (UITipDailyTask* d = OpenOnce(uiTipDailyTask, FloatParent(), UITipDailyTask::kResource)) d->Show(true);
+}
 
 void UIControl::ShowUITipScoreRecord() {
     if (UITipScoreRecord* d = OpenOnce(uiTipScoreRecord, FloatParent(), "UIStatistics")) d->Show(true);
@@ -366,7 +382,18 @@ void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
 void UIControl::ShowUIGDPRConfirmDialog() {
     UIGDPRConfirmDialog* d = OpenOnce(uiGDPRConfirm, FloatParent(), "UIGDPRConfirmDialog");
     if (!d) return;
+    d->afterCloseCallback = [] {
+        if (UIControl* self = UIControl::Existing()) self->ShowAgeGate();
+    };
     d->Show(true);
+}
+
+void UIControl::ShowAgeGate() {
+    if (!AgeGateController::AgeGateOn()) return;
+    if (engine::Scene* scene = gameObject()->scene())
+        for (ZeltoAgeGate* open : scene->FindObjectsOfType<ZeltoAgeGate>())
+            if (ZeltoView::IsAlive(open)) return;
+    ZeltoAgeGate::ShowAgeGate(FloatParent(), kPrivacyUrl, [] { engine::Log::Info("UIControl: age given"); });
 }
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {

@@ -15,8 +15,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Canvas.h"
 #include "progress/DataReward.h"
-#include "levels/ChallengeScreens.h"
-#include "rules/GameSudokuScreens.h"
+#include "rules/RoundDialogs.h"
 #include "services/DateTime.h"
 #include "shell/GameNotification.h"
 #include "services/Notifications.h"
@@ -51,8 +50,7 @@ class UIJigsawAccount;
 class UIJigsawLockTip;
 
 class UIControl : public engine::FieldsT<UIControl, Singleton<UIControl>>,
-                  public GameSudokuScreens,
-                  public ChallengeScreens,
+                  public RoundDialogs,
                   public UIControlStandIn,
                   public engine::ApplicationListener {
 public:
@@ -138,16 +136,20 @@ public:
     void ShowUITipTarget(int modeId);
     // The newest message always shows: an open message tip is closed first.
     void ShowUITipMessage(const std::string& message) override;
-    void ShowUITipCalendar();
-    void ShowUITipChallengeMode(const DateTime& date);
-    void ShowUITipDailyTask();
+    void ShowUITipCalendar() override;
+    void ShowUITipChallengeMode(const DateTime& date) override;
+    void ShowUITipDailyTask() override;
     void ShowUITipScoreRecord() override;
     void ShowUITipRate(std::function<void(int)> cb) override;
     // The games service's leaderboard screen: the board's best scores with their days. Asked
     // again while open, it shows the latest scores in the same dialog.
     void ShowUILeaderboard(const std::string& leaderboardId);
-    // The data-consent question, while it has no answer.
+    // The data-consent question, while it has no answer; its answer brings the age gate.
     void ShowUIGDPRConfirmDialog();
+    // The age gate while no age is stored (the ads read the answer at each request).
+    void ShowAgeGate();
+    // The privacy policy the age gate links to.
+    static constexpr const char* kPrivacyUrl = "https://ninefold.example/privacy";
     void ShowUITipLanguage() override;
     void ShowUITipShop() override;
     void ShowUITipJigsawAccount(int levelId, bool firstWin) override;

@@ -8,6 +8,7 @@
 
 #include "board/MainMap.h"
 #include "board/SaveBox.h"
+#include "levels/LevelManager.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
@@ -21,6 +22,7 @@
 #include "services/ServiceHub.h"
 #include "shell/ModeTable.h"
 #include "shell/UIControl.h"
+#include "ui/AnimationController.h"
 #include "ui/AudioManager.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/TransformHelper.h"
@@ -114,6 +116,13 @@ RoundConnections UIGame::Connections() {
     c.board = mainMap.Get();
     c.animator = animator.Get();
     c.screen = this;
+    // A scene without one of these managers gives a round without it (silent, no effects,
+    // no dialogs).
+    c.effects = AnimationController::InScene();
+    c.sounds = AudioManager::InScene();
+    c.dialogs = UIControl::InScene();
+    c.analytics = &Services().analytics.Get();
+    c.levels = &LevelManager::Instance();
     c.progressText = textProgrss.Get();
     c.bestScoreText = textBestScore.Get();
     c.bestScoreTag = goBestScoreTag.Get();

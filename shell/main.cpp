@@ -3,6 +3,7 @@
 //   ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]
 //            [--size WxH] [--demo] [--stats] [--render] [--bot N]
 //            [--ads off|sim[:PROFILE.json]] [--ads-autoclose SECONDS] [--remote-config URL]
+//            [--analytics-url URL]
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -34,6 +35,10 @@
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/RunOptions.h"
 #include "platform/services/AnalyticsServices.h"
+#include "platform/services/DesktopAnalyticsServices.h"
+#include "platform/services/HttpClient.h"
+#include "platform/services/DesktopAnalyticsServices.h"
+#include "platform/services/HttpClient.h"
 #include "services/GameServices.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlWindow.h"
@@ -50,6 +55,7 @@ const char kUsage[] =
     "usage: ninefold [--headless] [--frames N] [--script FILE] [--seed N] [--data-dir DIR]\n"
     "                [--size WxH] [--demo] [--stats] [--render] [--bot N]\n"
     "                [--ads off|sim[:PROFILE.json]] [--ads-autoclose SECONDS] [--remote-config URL]\n"
+    "                [--analytics-url URL]\n"
     "  --headless     no window: fixed 1/60 s steps, screenshots drawn offscreen\n"
     "  --frames N     stop after N frames (headless default 60 without a script)\n"
     "  --script FILE  drive the game from an input script (docs/script.md)\n"
@@ -63,6 +69,7 @@ const char kUsage[] =
     "                 sim:FILE.json another profile. Default: sim in a window, off headless\n"
     "  --ads-autoclose S  a simulated full-screen ad closes itself S seconds after its reward time\n"
     "  --remote-config URL  fetch the remote configuration from this server\n"
+    "  --analytics-url URL  also post analytics to this collector (overrides NINEFOLD_ANALYTICS_URL)\n"
     "  --bot N        headless: a seeded bot plays N whole classic games, then resident\n"
     "                 memory after start-up and after the games is printed\n";
 
@@ -209,6 +216,12 @@ int main(int argc, char** argv) {
             if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
                 return fail("--remote-config needs an http:// or https:// URL");
             AdLogicManager::remoteConfigUrl = url;
+        } else if (arg == "--analytics-url") {
+            const char* v = value();
+            std::string url = v ? v : "";
+            if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+                return fail("--analytics-url needs an http:// or https:// URL");
+            platform::SetAnalyticsCollector(url);
         } else if (arg == "--script") {
             const char* v = value();
             if (!v) return fail("--script needs a FILE");
@@ -278,16 +291,17 @@ int main(int argc, char** argv) {
     GameServices::Install();
     if (demo) BuildDemoScene(app);
     else if (!BuildGameScene(app)) return 1;
-    else engine::GameProbe::Register(&probe);
+    else options.probe = &probe;
     ClassicBot bot(static_cast<uint32_t>(seed), botGames);
     if (botGames > 0) AttachBot(app, options, bot, botGames);
     options.buildFrame = [](engine::Scene& scene, engine::DrawList& list) { engine::UIRenderer::Build(scene, list); };
 
     int rc = headless ? engine::HeadlessRunner::Run(app, options) : engine::SdlWindow::Run(app, options);
-    engine::GameProbe::Register(nullptr);
     platform::SetAdNetwork(nullptr);
     // Whatever the analytics writers still hold goes to disk before the process ends.
     platform::FlushAnalytics();
+    // ... and what the collector has not had yet is posted, briefly.
+    platform::FinishAnalyticsUploads(platform::Http(), std::chrono::milliseconds(2000));
     // Every save handed to the background writer is on disk before the process ends.
     engine::PrefsStore::WaitForWrites();
     if (int sig = engine::StopSignalReceived()) {

@@ -17,12 +17,6 @@
 
 using engine::GameObject;
 
-void AnimationController::Awake() { RoundEffects::Set(this); }
-
-void AnimationController::OnDestroy() {
-    if (&RoundEffects::Get() == this) RoundEffects::Set(nullptr);
-    Singleton<AnimationController>::OnDestroy();
-}
 
 GameObject* AnimationController::FloatCanvas() const {
     if (GameObject* c = floatCanvas_.Get()) return c;
@@ -95,6 +89,11 @@ void AnimationController::PlayNoSpaceAnim() {
     if (!go) return;
     if (GameObject* canvas = FloatCanvas()) go->transform().anchoredPosition = canvas->transform().position().xy();
     AddAnimToList(go, kNoSpaceTime);
+}
+
+void AnimationController::FlyCollectedItem(engine::Vec3 from, engine::Vec3 to, std::function<void()> arrived) {
+    PlayCollectAnim(from, to);
+    afterFinishAnimCallBack = std::move(arrived);
 }
 
 GameObject* AnimationController::PlayCollectAnim(engine::Vec3 fromPosition, engine::Vec3 toPosition) {

@@ -46,13 +46,10 @@ public:
     void PlayStrikeAnim(engine::Vec3 position, int score) override;
     void PlayNoSpaceAnim() override;
     engine::GameObject* PlayCollectAnim(engine::Vec3 fromPosition, engine::Vec3 toPosition);
+    void FlyCollectedItem(engine::Vec3 from, engine::Vec3 to, std::function<void()> arrived) override;
     engine::GameObject* PlayNewBestAnim(engine::GameObject* parent) override;
     // Null for trophyId < 0 (no new rank reached): nothing is shown.
     engine::GameObject* PlayGetTrophyAnim(engine::GameObject* parent, int trophyId);
-
-protected:
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     // A free pooled copy of the effect (made from "Prefabs/" + resource when none is free),

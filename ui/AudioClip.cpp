@@ -75,3 +75,29 @@ void AudioClip::ClearCache() {
     std::lock_guard<std::mutex> guard(CacheLock());
     Cache().clear();
 }
+
+void engine::FieldKind<std::shared_ptr<const AudioClip>>::Load(const nlohmann::json& j, PrefabContext& ctx,
+                                                                const char* name,
+                                                                std::shared_ptr<const AudioClip>& clip) {
+    if (j.is_string()) clip = AudioClip::Load("Sound/" + j.get<std::string>());
+    else ctx.Error(std::string("\"") + name + "\" is not a sound name");
+}
+
+void engine::FieldKind<std::vector<std::shared_ptr<const AudioClip>>>::Load(
+    const nlohmann::json& j, PrefabContext& ctx, const char* name, std::vector<std::shared_ptr<const AudioClip>>& clips) {
+    clips.clear();
+    if (!j.is_array()) {
+        ctx.Error(std::string("\"") + name + "\" is not a list of sound names");
+        return;
+    }
+    for (const auto& n : j)
+        if (n.is_string())
+            if (auto c = AudioClip::Load("Sound/" + n.get<std::string>())) clips.push_back(c);
+}
+
+std::string engine::FieldKind<std::vector<std::shared_ptr<const AudioClip>>>::Describe(
+    const std::vector<std::shared_ptr<const AudioClip>>& clips) {
+    std::string out;
+    for (const auto& c : clips) out += (c ? c->path : std::string()) + ";";
+    return out;
+}

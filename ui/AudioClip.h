@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/engine/ComponentFields.h"
 
 class AudioClip {
 public:
@@ -18,4 +21,19 @@ public:
 
     // Length of a RIFF/WAVE file in seconds; 0 for anything else.
     static float WavLength(const std::string& file);
+};
+
+// A clip as a template field: its name under "Sound/" ("mPlaceBlock"), or a list of names.
+template <>
+struct engine::FieldKind<std::shared_ptr<const AudioClip>> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name,
+                     std::shared_ptr<const AudioClip>& clip);
+    static std::string Describe(const std::shared_ptr<const AudioClip>& clip) { return clip ? clip->path : ""; }
+};
+template <>
+struct engine::FieldKind<std::vector<std::shared_ptr<const AudioClip>>> {
+    // Names that are not texts and clips that cannot be read are left out.
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name,
+                     std::vector<std::shared_ptr<const AudioClip>>& clips);
+    static std::string Describe(const std::vector<std::shared_ptr<const AudioClip>>& clips);
 };

@@ -1,5 +1,7 @@
 #include "ui/AudioManager.h"
 
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Audio.h"
@@ -10,62 +12,23 @@
 
 namespace {
 constexpr int kMaxComboClips = 32;
-}
 
-const std::vector<AudioManager::Field>& AudioManager::Fields() {
-    static const std::vector<Field> fields = {
-        {"mBGM", &AudioManager::mBGM},
-        {"mUISwitch", &AudioManager::mUISwitch},
-        {"mUISwitchIn", &AudioManager::mUISwitchIn},
-        {"mUISwitchOut", &AudioManager::mUISwitchOut},
-        {"mButtonClick", &AudioManager::mButtonClick},
-        {"mButtonClose", &AudioManager::mButtonClose},
-        {"mPlaceBlock", &AudioManager::mPlaceBlock},
-        {"mBackBlock", &AudioManager::mBackBlock},
-        {"mCombo", &AudioManager::mCombo},
-        {"mGameOver", &AudioManager::mGameOver},
-        {"mDailyChallengeWin", &AudioManager::mDailyChallengeWin},
-        {"mDailyCollectItem", &AudioManager::mDailyCollectItem},
-        {"mGiftBoxOpen", &AudioManager::mGiftBoxOpen},
-        {"mRankUp", &AudioManager::mRankUp},
-        {"mRotate", &AudioManager::mRotate},
-        {"mRefresh", &AudioManager::mRefresh},
-        {"mGetProp", &AudioManager::mGetProp},
-        {"mScoreUpdate", &AudioManager::mScoreUpdate},
-        {"mGetTrophy", &AudioManager::mGetTrophy},
-    };
-    return fields;
+// Calls f(name, clip) for every single clip of the list (not the sources, not mCombos).
+template <class F>
+void ForEachClip(AudioManager& m, F&& f) {
+    AudioManager::Fields(
+        [&](const char* name, auto& member) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, AudioManager::Clip>) f(name, member);
+        },
+        m);
 }
-
-AudioManager::AudioManager(const AudioManager& o)
-    : ComponentT(o), BlockSounds(o), RoundSounds(o), mMusic(o.mMusic), mSound(o.mSound), mCombos(o.mCombos) {
-    for (const Field& f : Fields()) this->*f.clip = o.*f.clip;
-}
-
-void AudioManager::Load(const nlohmann::json& fields, engine::PrefabContext& ctx) {
-    for (const Field& f : Fields())
-        if (auto it = fields.find(f.name); it != fields.end()) {
-            if (it->is_string()) this->*f.clip = AudioClip::Load("Sound/" + it->get<std::string>());
-            else ctx.Error(std::string("AudioManager: ") + f.name + " is not a sound name");
-        }
-    if (auto it = fields.find("mCombos"); it != fields.end()) {
-        mCombos.clear();
-        if (it->is_array()) {
-            for (const auto& n : *it)
-                if (n.is_string())
-                    if (Clip c = AudioClip::Load("Sound/" + n.get<std::string>())) mCombos.push_back(c);
-        } else {
-            ctx.Error("AudioManager: mCombos is not a list of sound names");
-        }
-    }
-    if (auto it = fields.find("mMusic"); it != fields.end()) ctx.Bind(mMusic, *it);
-    if (auto it = fields.find("mSound"); it != fields.end()) ctx.Bind(mSound, *it);
-}
+}  // namespace
 
 void AudioManager::Awake() {
     // Clips the scene left unset are the sound files named after their fields.
-    for (const Field& f : Fields())
-        if (!(this->*f.clip)) this->*f.clip = AudioClip::Load(std::string("Sound/") + f.name);
+    ForEachClip(*this, [](const char* name, Clip& clip) {
+        if (!clip) clip = AudioClip::Load(std::string("Sound/") + name);
+    });
     if (mCombos.empty())
         for (int i = 0; i < kMaxComboClips; ++i) {
             Clip c = AudioClip::Load("Sound/mCombos" + std::to_string(i), true);
@@ -75,8 +38,9 @@ void AudioManager::Awake() {
     // The effects belong to the scene, as its other assets do: loaded with it, not on the first
     // clear or game over in the middle of play.
     engine::AudioDevice& device = engine::AudioDevice::Current();
-    for (const Field& f : Fields())
-        if (const Clip& c = this->*f.clip; c && c != mBGM) device.PreloadEffect(c->name);
+    ForEachClip(*this, [&](const char*, const Clip& c) {
+        if (c && c != mBGM) device.PreloadEffect(c->name);
+    });
     for (const Clip& c : mCombos) device.PreloadEffect(c->name);
     if (!mMusic) {
         engine::GameObject* go = engine::GameObject::Create("Music", gameObject());
@@ -90,16 +54,9 @@ void AudioManager::Awake() {
     mMusic->SetEnabled(true);
     mSound->SetEnabled(true);
     if (!mMusic->clip) mMusic->clip = mBGM;
-    BlockSounds::Set(this);
-    RoundSounds::Set(this);
     SetGameMusic(DataGameSettingSaver::Instance().GetMusicOn());
 }
 
-void AudioManager::OnDestroy() {
-    if (&BlockSounds::Get() == this) BlockSounds::Set(nullptr);
-    if (&RoundSounds::Get() == this) RoundSounds::Set(nullptr);
-    Singleton<AudioManager>::OnDestroy();
-}
 
 void AudioManager::SetGameMusic(bool isOn) {
     AudioSource* music = mMusic.Get();
@@ -135,3 +92,5 @@ void AudioManager::PlayInRotation() { PlayEffect(mRotate); }
 void AudioManager::PlayInRefresh() { PlayEffect(mRefresh); }
 void AudioManager::PlayInBoxOpen() { PlayEffect(mGiftBoxOpen); }
 void AudioManager::PlayInGetProp() { PlayEffect(mGetProp); }
+
+NF_LISTED_FIELDS_DEFINE(AudioManager)

@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "board/BlockSounds.h"
 #include "platform/engine/Ref.h"
 #include "rules/RoundSounds.h"
 #include "ui/AudioClip.h"
 #include "ui/AudioSource.h"
 #include "ui/Singleton.h"
 
-class AudioManager : public engine::ComponentT<AudioManager, Singleton<AudioManager>>,
-                     public BlockSounds,
-                     public RoundSounds {
+class AudioManager : public engine::FieldsT<AudioManager, Singleton<AudioManager>>, public RoundSounds {
 public:
     static constexpr const char* kTypeName = "AudioManager";
     using Clip = std::shared_ptr<const AudioClip>;
@@ -47,8 +44,34 @@ public:
     Clip mScoreUpdate;
     Clip mGetTrophy;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mMusic", s.mMusic...);
+        v("mSound", s.mSound...);
+        v("mBGM", s.mBGM...);
+        v("mUISwitch", s.mUISwitch...);
+        v("mUISwitchIn", s.mUISwitchIn...);
+        v("mUISwitchOut", s.mUISwitchOut...);
+        v("mButtonClick", s.mButtonClick...);
+        v("mButtonClose", s.mButtonClose...);
+        v("mPlaceBlock", s.mPlaceBlock...);
+        v("mBackBlock", s.mBackBlock...);
+        v("mCombo", s.mCombo...);
+        v("mCombos", s.mCombos...);
+        v("mGameOver", s.mGameOver...);
+        v("mDailyChallengeWin", s.mDailyChallengeWin...);
+        v("mDailyCollectItem", s.mDailyCollectItem...);
+        v("mGiftBoxOpen", s.mGiftBoxOpen...);
+        v("mRankUp", s.mRankUp...);
+        v("mRotate", s.mRotate...);
+        v("mRefresh", s.mRefresh...);
+        v("mGetProp", s.mGetProp...);
+        v("mScoreUpdate", s.mScoreUpdate...);
+        v("mGetTrophy", s.mGetTrophy...);
+    }
+
     AudioManager() = default;
-    AudioManager(const AudioManager& o);
+    NF_LISTED_FIELDS(AudioManager);
 
     void SetGameMusic(bool isOn);
 
@@ -66,7 +89,7 @@ public:
     int ComboClipCount() const override { return static_cast<int>(mCombos.size()); }
     void PlayInGameOver();
     void PlayInDailyChallengeWin();
-    void PlayInCollectFlower();
+    void PlayInCollectFlower() override;
     void PlayInRotation() override;
     void PlayInRefresh() override;
     void PlayInBoxOpen() override;
@@ -74,22 +97,11 @@ public:
     void PlayInGetTrophy() {}
     void StopPlayScoreUpdate() {}
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override {
-        map.Remap(mMusic);
-        map.Remap(mSound);
-    }
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // Plays a clip on mSound when the sound switch is on.
     void PlayEffect(const Clip& clip);
-    struct Field {
-        const char* name;
-        Clip AudioManager::*clip;
-    };
-    static const std::vector<Field>& Fields();
 };

@@ -37,10 +37,4 @@ bool AudioSource::isPlaying() const { return looping_ || engine::Time::time() < 
 
 void AudioSource::OnDisable() { Stop(); }
 
-void AudioSource::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("clip"); it != f.end() && it->is_string())
-        clip = AudioClip::Load("Sound/" + it->get<std::string>());
-    loop = f.value("loop", loop);
-    music = f.value("music", music);
-    volume = f.value("volume", volume);
-}
+NF_LISTED_FIELDS_DEFINE(AudioSource)

@@ -7,7 +7,7 @@
 #include "platform/engine/Component.h"
 #include "ui/AudioClip.h"
 
-class AudioSource : public engine::ComponentT<AudioSource> {
+class AudioSource : public engine::FieldsT<AudioSource> {
 public:
     static constexpr const char* kTypeName = "AudioSource";
 
@@ -16,6 +16,18 @@ public:
     bool music = false;  // the device's music stream rather than its effects
     float volume = 1;
 
+    // "clip" is a name under "Sound/".
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("clip", s.clip...);
+        v("loop", s.loop...);
+        v("music", s.music...);
+        v("volume", s.volume...);
+    }
+
+    AudioSource() = default;
+    NF_LISTED_FIELDS(AudioSource);
+
     // Plays `clip` from its start (the music restarts).
     void Play();
     void Stop();
@@ -23,8 +35,6 @@ public:
     void PlayOneShot(const std::shared_ptr<const AudioClip>& shot, float volumeScale = 1);
     bool isPlaying() const;
 
-    // Template fields: "clip" (a name under "Sound/"), "loop", "music", "volume".
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
 
 protected:
     void OnDisable() override;

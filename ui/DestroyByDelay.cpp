@@ -7,13 +7,6 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Routine.h"
 
-void DestroyByDelay::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("destroyDelay"); it != f.end()) {
-        if (it->is_number()) destroyDelay = it->get<float>();
-        else ctx.Error("DestroyByDelay: destroyDelay is not a number");
-    }
-}
-
 void DestroyByDelay::Start() {
     engine::RoutineScheduler* s = engine::RoutineScheduler::Current();
     if (!s) {
@@ -26,3 +19,5 @@ void DestroyByDelay::Start() {
         if (engine::GameObject* g = target.Get()) engine::GameObject::Destroy(g);
     });
 }
+
+NF_LISTED_FIELDS_DEFINE(DestroyByDelay)

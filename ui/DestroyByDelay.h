@@ -2,13 +2,21 @@
 // Removes its object `destroyDelay` seconds after the object starts (even if it is
 // deactivated in between).
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 
-class DestroyByDelay : public engine::ComponentT<DestroyByDelay> {
+class DestroyByDelay : public engine::FieldsT<DestroyByDelay> {
 public:
     static constexpr const char* kTypeName = "DestroyByDelay";
     float destroyDelay = 1;
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("destroyDelay", s.destroyDelay...);
+    }
+
+    DestroyByDelay() = default;
+    NF_LISTED_FIELDS(DestroyByDelay);
+
 
 protected:
     void Start() override;

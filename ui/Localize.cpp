@@ -8,13 +8,6 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ui/Text.h"
 
-void Localize::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("term"); it != f.end()) {
-        if (it->is_string()) term = it->get<std::string>();
-        else ctx.Error("Localize: term is not a text");
-    }
-}
-
 void Localize::SetTerm(std::string newTerm) {
     term = std::move(newTerm);
     if (isActiveAndEnabled()) OnLocalize();
@@ -46,3 +39,5 @@ void Localize::OnDisable() {
 }
 
 void Localize::OnDestroy() { OnDisable(); }
+
+NF_LISTED_FIELDS_DEFINE(Localize)

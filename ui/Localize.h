@@ -5,21 +5,26 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 
-class Localize : public engine::ComponentT<Localize> {
+class Localize : public engine::FieldsT<Localize> {
 public:
     static constexpr const char* kTypeName = "Localize";
 
     std::string term;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("term", s.term...);
+    }
+
     Localize() = default;
-    Localize(const Localize& o) : ComponentT(o), term(o.term) {}
+    NF_LISTED_FIELDS(Localize);
 
     void SetTerm(std::string newTerm);
     // Writes the translation into the Text (nothing for an empty term).
     void OnLocalize();
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
 
 protected:
     void OnEnable() override;

@@ -1,5 +1,6 @@
 #include "ui/ScreenComponents.h"
 
+#include "ads/UIGiftIcon.h"
 #include "platform/engine/Prefab.h"
 #include "ui/UIFrameworkComponents.h"
 #include "ui/UIHome.h"
@@ -21,6 +22,10 @@
 #include "ui/UITrophyItem.h"
 #include "levels/UIDailyChallenge.h"
 #include "levels/UIDayItem.h"
+#include "levels/ItemDailyTaskButton.h"
+#include "levels/UITipCalendar.h"
+#include "levels/UITipChallengeMode.h"
+#include "levels/UITipDailyTask.h"
 #include "ui/UITipDailyInformation.h"
 #include "ui/UITipTarget.h"
 #include "ui/UIWin.h"
@@ -29,6 +34,7 @@ void RegisterScreenComponents() {
     RegisterUIFrameworkComponents();
     auto& r = engine::ComponentRegistry::Instance();
     r.Register<UIHome>();
+    r.Register<UIGiftIcon>();  // on the home screen
     r.Register<UIWin>();
     r.Register<UITipWin>();
     r.Register<UITipScoreRecord>();
@@ -50,4 +56,8 @@ void RegisterScreenComponents() {
     r.Register<UIDailyChallenge>();
     r.Register<UITipDailyInformation>();
     r.Register<UITipTarget>();
+    r.Register<UITipDailyTask>();
+    r.Register<UITipChallengeMode>();
+    r.Register<UITipCalendar>();
+    r.Register<ItemDailyTaskButton>();
 }

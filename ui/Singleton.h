@@ -50,6 +50,12 @@ public:
 
     // The live instance without making one (null when there is none).
     static T* Existing() { return instance_.Get(); }
+    // The live instance or the one placed in the current scene; never made for the asking.
+    static T* InScene() {
+        if (T* live = Existing()) return live;
+        engine::Scene* scene = engine::Scene::Current();
+        return scene && !scene->template FindObjectsOfType<T>(true).empty() ? Instance() : nullptr;
+    }
 
     static bool applicationIsQuitting() {
         engine::Scene* s = engine::Scene::Current();

@@ -12,8 +12,4 @@ void UIButton::OnPointerClick(engine::PointerEventData& e) {
     engine::Button::OnPointerClick(e);
 }
 
-void UIButton::Load(const nlohmann::json& fields, engine::PrefabContext& ctx) {
-    engine::Button::Load(fields, ctx);
-    if (auto it = fields.find("mAudioName"); it != fields.end() && it->is_string())
-        mAudioName = it->get<std::string>();
-}
+NF_LISTED_FIELDS_DEFINE(UIButton)

@@ -25,6 +25,10 @@ public:
     virtual void SetCanShowBanner(bool can) {}
     // One calendar day's challenges (the daily screen's selected day).
     virtual void ShowUITipDailyInformation(const DateTime& date, int levelIndex) { Missing("ShowUITipDailyInformation"); }
+    // Today's task, a day's three challenges in one small tip, and the calendar's key.
+    virtual void ShowUITipDailyTask() { Missing("ShowUITipDailyTask"); }
+    virtual void ShowUITipChallengeMode(const DateTime& date) { Missing("ShowUITipChallengeMode"); }
+    virtual void ShowUITipCalendar() { Missing("ShowUITipCalendar"); }
     virtual void ShowUITipOption() { Missing("ShowUITipOption"); }
     virtual void ShowUITipPause() { Missing("ShowUITipPause"); }
     virtual void ShowUITipScoreRecord() { Missing("ShowUITipScoreRecord"); }

@@ -1,22 +1,7 @@
 #include "ui/UIGDPRConfirmDialog.h"
 
 #include "services/DataGDPRConfirm.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-
-void UIGDPRConfirmDialog::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "mScrollRect", mScrollRect);
-    ScreenFields::One(f, ctx, "mDisagreeBtn", mDisagreeBtn);
-    ScreenFields::One(f, ctx, "mAgreeBtn", mAgreeBtn);
-}
-
-void UIGDPRConfirmDialog::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(mScrollRect);
-    map.Remap(mDisagreeBtn);
-    map.Remap(mAgreeBtn);
-}
 
 void UIGDPRConfirmDialog::Start() {
     // No scrolling while the dialog grows in.
@@ -38,3 +23,5 @@ void UIGDPRConfirmDialog::Answer(bool agree) {
 
 void UIGDPRConfirmDialog::ClickDisagree() { Answer(false); }
 void UIGDPRConfirmDialog::ClickAgree() { Answer(true); }
+
+NF_LISTED_FIELDS_DEFINE(UIGDPRConfirmDialog)

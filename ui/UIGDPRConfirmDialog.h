@@ -7,7 +7,7 @@
 #include "platform/engine/ui/ScrollRect.h"
 #include "ui/UIFloatDialog.h"
 
-class UIGDPRConfirmDialog : public engine::ComponentT<UIGDPRConfirmDialog, UIFloatDialog> {
+class UIGDPRConfirmDialog : public engine::FieldsT<UIGDPRConfirmDialog, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UIGDPRConfirmDialog";
 
@@ -15,17 +15,20 @@ public:
     engine::Ref<engine::Button> mDisagreeBtn;
     engine::Ref<engine::Button> mAgreeBtn;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mScrollRect", s.mScrollRect...);
+        v("mDisagreeBtn", s.mDisagreeBtn...);
+        v("mAgreeBtn", s.mAgreeBtn...);
+    }
+
     UIGDPRConfirmDialog() = default;
-    UIGDPRConfirmDialog(const UIGDPRConfirmDialog& o)
-        : ComponentT(o), mScrollRect(o.mScrollRect), mDisagreeBtn(o.mDisagreeBtn), mAgreeBtn(o.mAgreeBtn) {}
+    NF_LISTED_FIELDS(UIGDPRConfirmDialog);
 
     void AfterShow() override;
     void BackKey() override {}
     void ClickDisagree();
     void ClickAgree();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

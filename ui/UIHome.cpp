@@ -3,48 +3,11 @@
 #include <string>
 
 #include "progress/PlayerManager.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "services/ServiceHub.h"
 #include "services/Utils.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
-
-UIHome::UIHome(const UIHome& o)
-    : ComponentT(o), btnPlay(o.btnPlay), btnDailyChallenge(o.btnDailyChallenge), btnOptioin(o.btnOptioin),
-      btnScoreRecord(o.btnScoreRecord), btnTrophyDisplay(o.btnTrophyDisplay), btnUIJigsaw(o.btnUIJigsaw),
-      btnsShop(o.btnsShop), textBestScore(o.textBestScore), textPlayerCoins(o.textPlayerCoins),
-      imgPlayerRank(o.imgPlayerRank), gosTipPlayLevel(o.gosTipPlayLevel) {}
-
-void UIHome::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnPlay", btnPlay);
-    ScreenFields::One(f, ctx, "btnDailyChallenge", btnDailyChallenge);
-    ScreenFields::One(f, ctx, "btnOptioin", btnOptioin);
-    ScreenFields::One(f, ctx, "btnScoreRecord", btnScoreRecord);
-    ScreenFields::One(f, ctx, "btnTrophyDisplay", btnTrophyDisplay);
-    ScreenFields::One(f, ctx, "btnUIJigsaw", btnUIJigsaw);
-    ScreenFields::List(f, ctx, "btnsShop", btnsShop);
-    ScreenFields::One(f, ctx, "textBestScore", textBestScore);
-    ScreenFields::One(f, ctx, "textPlayerCoins", textPlayerCoins);
-    ScreenFields::One(f, ctx, "imgPlayerRank", imgPlayerRank);
-    ScreenFields::List(f, ctx, "gosTipPlayLevel", gosTipPlayLevel);
-}
-
-void UIHome::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnPlay);
-    map.Remap(btnDailyChallenge);
-    map.Remap(btnOptioin);
-    map.Remap(btnScoreRecord);
-    map.Remap(btnTrophyDisplay);
-    map.Remap(btnUIJigsaw);
-    ScreenFields::RemapAll(map, btnsShop);
-    map.Remap(textBestScore);
-    map.Remap(textPlayerCoins);
-    map.Remap(imgPlayerRank);
-    ScreenFields::RemapAll(map, gosTipPlayLevel);
-}
 
 void UIHome::Start() {
     if (wired_) return;
@@ -154,6 +117,10 @@ void UIHome::BackKey() {
     // The trophy display is a full-screen son shown over this view, not a float son; the key
     // is its own (it closes it), and must not send the app away as well.
     if (ZeltoView* son = Alive(sonDialog); son && son->IsShow()) return;
+    // With ads on, the quit dialog asks first (its "Exit" sends the app away in the same way).
+    if (Services().ads->ShowQuit()) return;
     ScreenKit::SlideIn();
     Utils::SentToBack();
 }
+
+NF_LISTED_FIELDS_DEFINE(UIHome)

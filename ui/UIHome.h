@@ -9,7 +9,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/UIDialog.h"
 
-class UIHome : public engine::ComponentT<UIHome, UIDialog> {
+class UIHome : public engine::FieldsT<UIHome, UIDialog> {
 public:
     static constexpr const char* kTypeName = "UIHome";
 
@@ -26,8 +26,23 @@ public:
     std::vector<engine::Ref<engine::GameObject>> gosTipPlayLevel;
     bool hasGameRecord = false;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnPlay", s.btnPlay...);
+        v("btnDailyChallenge", s.btnDailyChallenge...);
+        v("btnOptioin", s.btnOptioin...);
+        v("btnScoreRecord", s.btnScoreRecord...);
+        v("btnTrophyDisplay", s.btnTrophyDisplay...);
+        v("btnUIJigsaw", s.btnUIJigsaw...);
+        v("btnsShop", s.btnsShop...);
+        v("textBestScore", s.textBestScore...);
+        v("textPlayerCoins", s.textPlayerCoins...);
+        v("imgPlayerRank", s.imgPlayerRank...);
+        v("gosTipPlayLevel", s.gosTipPlayLevel...);
+    }
+
     UIHome() = default;
-    UIHome(const UIHome& o);
+    NF_LISTED_FIELDS(UIHome);
 
     void Show(bool playAnim) override;
     void Close(bool playAnim) override;
@@ -45,9 +60,6 @@ public:
 
     // While shown and not closing: the banner must stay hidden.
     bool BlocksBanner() const { return IsShow() && !IsClosing(); }
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -1,19 +1,6 @@
 #include "ui/UILanguageItem.h"
 
 #include "platform/engine/ui/ToggleGroup.h"
-#include "ui/ScreenFields.h"
-
-void UILanguageItem::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    ScreenFields::One(f, ctx, "languageNameText", languageNameText);
-    ScreenFields::One(f, ctx, "mToggle", mToggle);
-    ScreenFields::One(f, ctx, "selectedMark", selectedMark);
-}
-
-void UILanguageItem::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(languageNameText);
-    map.Remap(mToggle);
-    map.Remap(selectedMark);
-}
 
 void UILanguageItem::ShowMark() {
     engine::Toggle* t = mToggle.Get();
@@ -44,3 +31,5 @@ void UILanguageItem::Init(int itemId, std::string language, std::function<void(i
 void UILanguageItem::SetToggle(bool on) {
     if (engine::Toggle* t = mToggle.Get()) t->SetIsOn(on);
 }
+
+NF_LISTED_FIELDS_DEFINE(UILanguageItem)

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/Toggle.h"
 
-class UILanguageItem : public engine::ComponentT<UILanguageItem> {
+class UILanguageItem : public engine::FieldsT<UILanguageItem> {
 public:
     static constexpr const char* kTypeName = "UILanguageItem";
 
@@ -20,18 +21,21 @@ public:
     // may be absent.
     engine::Ref<engine::GameObject> selectedMark;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("languageNameText", s.languageNameText...);
+        v("mToggle", s.mToggle...);
+        v("selectedMark", s.selectedMark...);
+    }
+
     UILanguageItem() = default;
-    UILanguageItem(const UILanguageItem& o)
-        : ComponentT(o), languageNameText(o.languageNameText), mToggle(o.mToggle), selectedMark(o.selectedMark) {}
+    NF_LISTED_FIELDS(UILanguageItem);
 
     const std::string& GetLanguage() const { return mLanguage; }
     void SetLanguage(std::string language);
     // Id, selection callback, name and group; switching the toggle on calls back with the id.
     void Init(int itemId, std::string language, std::function<void(int)> cb, engine::ToggleGroup* group);
     void SetToggle(bool on);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void ShowMark();

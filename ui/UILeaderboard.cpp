@@ -4,22 +4,7 @@
 #include <string>
 
 #include "services/DateTime.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-
-void UILeaderboard::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnClose", btnClose);
-    ScreenFields::One(f, ctx, "emptyText", emptyText);
-    ScreenFields::List(f, ctx, "rows", rows);
-}
-
-void UILeaderboard::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnClose);
-    map.Remap(emptyText);
-    ScreenFields::RemapAll(map, rows);
-}
 
 void UILeaderboard::Start() { ScreenKit::Wire(btnClose, [this] { CloseOnClick(); }); }
 
@@ -49,3 +34,5 @@ void UILeaderboard::CloseOnClick() {
     ScreenKit::CloseSound();
     Close(true);
 }
+
+NF_LISTED_FIELDS_DEFINE(UILeaderboard)

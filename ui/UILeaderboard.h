@@ -9,7 +9,7 @@
 #include "platform/services/GamesPlatform.h"
 #include "ui/UIFloatDialog.h"
 
-class UILeaderboard : public engine::ComponentT<UILeaderboard, UIFloatDialog> {
+class UILeaderboard : public engine::FieldsT<UILeaderboard, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UILeaderboard";
 
@@ -18,16 +18,20 @@ public:
     // One row per place; each has the labels "Rank", "Score" and "Date".
     std::vector<engine::Ref<engine::GameObject>> rows;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnClose", s.btnClose...);
+        v("emptyText", s.emptyText...);
+        v("rows", s.rows...);
+    }
+
     UILeaderboard() = default;
-    UILeaderboard(const UILeaderboard& o) : ComponentT(o), btnClose(o.btnClose), emptyText(o.emptyText), rows(o.rows) {}
+    NF_LISTED_FIELDS(UILeaderboard);
 
     // Rows beyond the entries are hidden; no entry shows the empty text.
     void SetEntries(const std::vector<platform::LeaderboardEntry>& entries);
     void CloseOnClick();
     void BackKey() override { CloseOnClick(); }
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

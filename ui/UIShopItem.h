@@ -3,10 +3,11 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
 
-class UIShopItem : public engine::ComponentT<UIShopItem> {
+class UIShopItem : public engine::FieldsT<UIShopItem> {
 public:
     static constexpr const char* kTypeName = "UIShopItem";
 
@@ -14,16 +15,19 @@ public:
     engine::Ref<engine::Button> mGetRewardBtn;
     std::function<void(int)> getRewardCb;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mGetRewardBtn", s.mGetRewardBtn...);
+        v("mItemId", s.mItemId...);
+    }
+
     UIShopItem() = default;
-    UIShopItem(const UIShopItem& o) : ComponentT(o), mItemId(o.mItemId), mGetRewardBtn(o.mGetRewardBtn) {}
+    NF_LISTED_FIELDS(UIShopItem);
 
     void SetData(int itemId, std::function<void(int)> cb) {
         mItemId = itemId;
         getRewardCb = std::move(cb);
     }
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override { map.Remap(mGetRewardBtn); }
 
 protected:
     void Start() override;

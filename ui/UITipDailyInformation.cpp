@@ -6,38 +6,8 @@
 #include "progress/PlayerManager.h"
 #include "services/ServiceHub.h"
 #include "levels/CalendarManager.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "ui/UIControlStandIn.h"
-
-UITipDailyInformation::UITipDailyInformation(const UITipDailyInformation& o)
-    : ComponentT(o),
-      textCoin(o.textCoin),
-      closeBtn(o.closeBtn),
-      btnsPlay(o.btnsPlay),
-      btnsUndone(o.btnsUndone),
-      btnsDone(o.btnsDone),
-      textDate(o.textDate) {}
-
-void UITipDailyInformation::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIFloatDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "textCoin", textCoin);
-    ScreenFields::One(f, ctx, "closeBtn", closeBtn);
-    ScreenFields::List(f, ctx, "btnsPlay", btnsPlay);
-    ScreenFields::List(f, ctx, "btnsUndone", btnsUndone);
-    ScreenFields::List(f, ctx, "btnsDone", btnsDone);
-    ScreenFields::One(f, ctx, "textDate", textDate);
-}
-
-void UITipDailyInformation::RemapReferences(const engine::CloneMap& map) {
-    UIFloatDialog::RemapReferences(map);
-    map.Remap(textCoin);
-    map.Remap(closeBtn);
-    ScreenFields::RemapAll(map, btnsPlay);
-    ScreenFields::RemapAll(map, btnsUndone);
-    ScreenFields::RemapAll(map, btnsDone);
-    map.Remap(textDate);
-}
 
 namespace {
 UIDailyChallenge* DailyScreen() {
@@ -83,3 +53,5 @@ void UITipDailyInformation::OnBtnClose() {
     };
     Close(true);
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipDailyInformation)

@@ -10,7 +10,7 @@
 #include "services/DateTime.h"
 #include "ui/UIFloatDialog.h"
 
-class UITipDailyInformation : public engine::ComponentT<UITipDailyInformation, UIFloatDialog> {
+class UITipDailyInformation : public engine::FieldsT<UITipDailyInformation, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipDailyInformation";
     static constexpr const char* kResource = "UIDailyInformation";
@@ -25,8 +25,18 @@ public:
     int levelIndex = 0;
     bool wathcAdPlay = false;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("textCoin", s.textCoin...);
+        v("closeBtn", s.closeBtn...);
+        v("btnsPlay", s.btnsPlay...);
+        v("btnsUndone", s.btnsUndone...);
+        v("btnsDone", s.btnsDone...);
+        v("textDate", s.textDate...);
+    }
+
     UITipDailyInformation() = default;
-    UITipDailyInformation(const UITipDailyInformation& o);
+    NF_LISTED_FIELDS(UITipDailyInformation);
 
     void SetLevelIndex(const DateTime& day, int index) {
         date = day.Date();
@@ -35,7 +45,4 @@ public:
     void BeforeShow() override;
     void OnBtnPlay(int modeId);
     void OnBtnClose();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };

@@ -15,8 +15,8 @@
 #include "services/AnalyticsEvents.h"
 #include "services/ServiceHub.h"
 #include "ui/AnimationController.h"
+#include "ui/AudioManager.h"
 #include "ui/Localize.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "ui/TransformHelper.h"
 #include "ui/UIControlStandIn.h"
@@ -37,16 +37,6 @@ GameObject* Page(const std::vector<engine::Ref<GameObject>>& pages, size_t i) {
 }  // namespace
 
 UITipHelp::UITipHelp() = default;
-
-UITipHelp::UITipHelp(const UITipHelp& o)
-    : ComponentT(o),
-      mainMap(o.mainMap),
-      propRotation(o.propRotation),
-      containerTutoAnims(o.containerTutoAnims),
-      mTutorials(o.mTutorials),
-      tweenTF(o.tweenTF),
-      stepText(o.stepText),
-      stepMarkers(o.stepMarkers) {}
 
 UITipHelp::~UITipHelp() = default;
 
@@ -82,6 +72,8 @@ void UITipHelp::StartGuide() {
     RoundConnections connections;
     connections.board = map;
     connections.effectParent = gameObject();
+    connections.effects = AnimationController::InScene();
+    connections.sounds = AudioManager::InScene();
     levelTutorial = std::make_unique<GameTutorial>(connections, this);
     GameTutorial* round = levelTutorial.get();
     round->beforeMatchGameCB = [round] { round->CheckDropClearsBoard(); };
@@ -255,24 +247,4 @@ void UITipHelp::OnEndDrag(engine::PointerEventData& e) {
 
 // ------------------------------------------------------------------ template
 
-void UITipHelp::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "mainMap", mainMap);
-    ScreenFields::One(f, ctx, "propRotation", propRotation);
-    ScreenFields::List(f, ctx, "containerTutoAnims", containerTutoAnims);
-    ScreenFields::List(f, ctx, "mTutorials", mTutorials);
-    ScreenFields::One(f, ctx, "tweenTF", tweenTF);
-    ScreenFields::One(f, ctx, "stepText", stepText);
-    ScreenFields::List(f, ctx, "stepMarkers", stepMarkers);
-}
-
-void UITipHelp::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(mainMap);
-    map.Remap(propRotation);
-    ScreenFields::RemapAll(map, containerTutoAnims);
-    ScreenFields::RemapAll(map, mTutorials);
-    map.Remap(tweenTF);
-    map.Remap(stepText);
-    ScreenFields::RemapAll(map, stepMarkers);
-}
+NF_LISTED_FIELDS_DEFINE(UITipHelp)

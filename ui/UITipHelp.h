@@ -23,7 +23,7 @@ class MainMap;
 class PropItem;
 class PropMangager;
 
-class UITipHelp : public engine::ComponentT<UITipHelp, UIFloatDialog>,
+class UITipHelp : public engine::FieldsT<UITipHelp, UIFloatDialog>,
                   public TutorialGuide,
                   public engine::IPointerDownHandler,
                   public engine::IPointerUpHandler,
@@ -55,8 +55,19 @@ public:
     engine::Ref<Localize> stepText;
     std::vector<engine::Ref<engine::GameObject>> stepMarkers;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mainMap", s.mainMap...);
+        v("propRotation", s.propRotation...);
+        v("containerTutoAnims", s.containerTutoAnims...);
+        v("mTutorials", s.mTutorials...);
+        v("tweenTF", s.tweenTF...);
+        v("stepText", s.stepText...);
+        v("stepMarkers", s.stepMarkers...);
+    }
+
     UITipHelp();
-    UITipHelp(const UITipHelp& o);
+    NF_LISTED_FIELDS(UITipHelp);
     ~UITipHelp() override;
 
     void BeforeShow() override;
@@ -79,9 +90,6 @@ public:
 
     // The instruction term of step i (0 to 3).
     static std::string StepTerm(int i);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void OnDisable() override;

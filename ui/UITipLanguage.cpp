@@ -6,22 +6,7 @@
 #include "platform/engine/Localization.h"
 #include "platform/engine/Prefab.h"
 #include "ui/LanguageSetting.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-
-void UITipLanguage::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "mScrollRect", mScrollRect);
-    ScreenFields::One(f, ctx, "languageManagerList", languageManagerList);
-    ScreenFields::One(f, ctx, "closeButton", closeButton);
-}
-
-void UITipLanguage::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(mScrollRect);
-    map.Remap(languageManagerList);
-    map.Remap(closeButton);
-}
 
 void UITipLanguage::Start() {
     engine::ToggleGroup* group = gameObject()->GetComponent<engine::ToggleGroup>();
@@ -111,3 +96,5 @@ void UITipLanguage::OnBtnClose() {
     ScreenKit::CloseSound();
     Close(true);
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipLanguage)

@@ -12,7 +12,7 @@
 #include "ui/UIFloatDialog.h"
 #include "ui/UILanguageItem.h"
 
-class UITipLanguage : public engine::ComponentT<UITipLanguage, UIFloatDialog> {
+class UITipLanguage : public engine::FieldsT<UITipLanguage, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipLanguage";
     static constexpr const char* kItemResource = "ItemLanguage";
@@ -29,10 +29,15 @@ public:
     std::vector<float> pagePositions;
     std::map<int, engine::Ref<UILanguageItem>> languageItems;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mScrollRect", s.mScrollRect...);
+        v("languageManagerList", s.languageManagerList...);
+        v("closeButton", s.closeButton...);
+    }
+
     UITipLanguage() = default;
-    UITipLanguage(const UITipLanguage& o)
-        : ComponentT(o), mScrollRect(o.mScrollRect), languageManagerList(o.languageManagerList),
-          closeButton(o.closeButton) {}
+    NF_LISTED_FIELDS(UITipLanguage);
 
     void InitShow();
     void OnItemSelected(int id);
@@ -41,9 +46,6 @@ public:
     UILanguageItem* Item(int id) const;
     // Where the list content is placed to show an item at `itemY` (its distance from the top).
     static float ScrollOffsetFor(float itemY, float contentHeight);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -1,13 +1,5 @@
 #include "ui/UITipMessage.h"
 
-#include "ui/ScreenFields.h"
-
-void UITipMessage::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "uiMesgText", uiMesgText);
-    if (auto it = f.find("closeDelay"); it != f.end() && it->is_number()) closeDelay = it->get<float>();
-}
-
 void UITipMessage::Start() {
     if (message.empty()) engine::Log::Error("Message Text not input.");
     else if (engine::Text* t = uiMesgText.Get()) t->text = message;
@@ -27,3 +19,5 @@ UITipMessage* UITipMessage::ShowReplacing(engine::GameObject* parent, const std:
     tip->Show(true);
     return tip;
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipMessage)

@@ -9,7 +9,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/UIFloatDialog.h"
 
-class UITipMessage : public engine::ComponentT<UITipMessage, UIFloatDialog> {
+class UITipMessage : public engine::FieldsT<UITipMessage, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipMessage";
     static constexpr const char* kResource = "UITipMessage";
@@ -18,9 +18,14 @@ public:
     std::string message;
     float closeDelay = 1;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("uiMesgText", s.uiMesgText...);
+        v("closeDelay", s.closeDelay...);
+    }
+
     UITipMessage() = default;
-    UITipMessage(const UITipMessage& o)
-        : ComponentT(o), uiMesgText(o.uiMesgText), message(o.message), closeDelay(o.closeDelay) {}
+    NF_LISTED_FIELDS(UITipMessage);
 
     // Called before the dialog starts.
     void SetMessageShow(const std::string& text) { message = text; }
@@ -28,12 +33,6 @@ public:
     // The message tip opener: closes `previous` (when it is still open) without animation,
     // then makes, fills and shows the new tip under `parent`. Null when the template fails.
     static UITipMessage* ShowReplacing(engine::GameObject* parent, const std::string& text, UITipMessage* previous);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override {
-        UIDialog::RemapReferences(map);
-        map.Remap(uiMesgText);
-    }
 
 protected:
     void Start() override;

@@ -3,31 +3,10 @@
 #include <string>
 
 #include "progress/DataGameSettingSaver.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "services/AnalyticsEvents.h"
 #include "services/ServiceHub.h"
 #include "ui/UIControlStandIn.h"
-
-void UITipOption::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "ToggleMusic", ToggleMusic);
-    ScreenFields::One(f, ctx, "ToggleSound", ToggleSound);
-    ScreenFields::One(f, ctx, "btnClose", btnClose);
-    ScreenFields::One(f, ctx, "btnSetLanguage", btnSetLanguage);
-    ScreenFields::One(f, ctx, "btnScoreRecord", btnScoreRecord);
-    ScreenFields::One(f, ctx, "btnHowToPlay", btnHowToPlay);
-}
-
-void UITipOption::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(ToggleMusic);
-    map.Remap(ToggleSound);
-    map.Remap(btnClose);
-    map.Remap(btnSetLanguage);
-    map.Remap(btnScoreRecord);
-    map.Remap(btnHowToPlay);
-}
 
 void UITipOption::AddListener() {
     DataGameSettingSaver& settings = DataGameSettingSaver::Instance();
@@ -90,3 +69,5 @@ void UITipOption::OnBtnBackToUITipChallengeMode() {
 void UITipOption::SetVideoPlay(bool isOn) {
     Services().analytics->LogOptionSetting(AnalyticsEvents::VideoReviveOption(isOn));
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipOption)

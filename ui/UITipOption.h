@@ -6,7 +6,7 @@
 #include "platform/engine/ui/Toggle.h"
 #include "ui/UIFloatDialog.h"
 
-class UITipOption : public engine::ComponentT<UITipOption, UIFloatDialog> {
+class UITipOption : public engine::FieldsT<UITipOption, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipOption";
 
@@ -18,11 +18,18 @@ public:
     // The guide button of the layout (ShowTutorial); may be absent.
     engine::Ref<engine::Button> btnHowToPlay;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("ToggleMusic", s.ToggleMusic...);
+        v("ToggleSound", s.ToggleSound...);
+        v("btnClose", s.btnClose...);
+        v("btnSetLanguage", s.btnSetLanguage...);
+        v("btnScoreRecord", s.btnScoreRecord...);
+        v("btnHowToPlay", s.btnHowToPlay...);
+    }
+
     UITipOption() = default;
-    UITipOption(const UITipOption& o)
-        : ComponentT(o), ToggleMusic(o.ToggleMusic), ToggleSound(o.ToggleSound), btnClose(o.btnClose),
-          btnSetLanguage(o.btnSetLanguage), btnScoreRecord(o.btnScoreRecord),
-          btnHowToPlay(o.btnHowToPlay) {}
+    NF_LISTED_FIELDS(UITipOption);
 
     virtual void AddListener();
     virtual void OnBtnClose();
@@ -33,9 +40,6 @@ public:
     void ShowTutorial();
     void OnBtnBackToUITipChallengeMode();
     void SetVideoPlay(bool isOn);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override { AddListener(); }

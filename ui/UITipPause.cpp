@@ -1,24 +1,9 @@
 #include "ui/UITipPause.h"
 
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "services/ServiceHub.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
-
-void UITipPause::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UITipOption::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnHome", btnHome);
-    ScreenFields::One(f, ctx, "btnRestart", btnRestart);
-    ScreenFields::One(f, ctx, "btnResume", btnResume);
-}
-
-void UITipPause::RemapReferences(const engine::CloneMap& map) {
-    UITipOption::RemapReferences(map);
-    map.Remap(btnHome);
-    map.Remap(btnRestart);
-    map.Remap(btnResume);
-}
 
 void UITipPause::AddListener() {
     UITipOption::AddListener();
@@ -71,3 +56,5 @@ void UITipPause::OnBtnRestartGame() {
     MaybeShowInterstitial();
     OnBtnClose();
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipPause)

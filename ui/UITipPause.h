@@ -4,7 +4,7 @@
 // destroyed by something else), the round it paused is unpaused once.
 #include "ui/UITipOption.h"
 
-class UITipPause : public engine::ComponentT<UITipPause, UITipOption> {
+class UITipPause : public engine::FieldsT<UITipPause, UITipOption> {
 public:
     static constexpr const char* kTypeName = "UITipPause";
     static constexpr const char* kInterstitialSetting = "show_inti_back_home";
@@ -13,9 +13,15 @@ public:
     engine::Ref<engine::Button> btnRestart;
     engine::Ref<engine::Button> btnResume;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnHome", s.btnHome...);
+        v("btnRestart", s.btnRestart...);
+        v("btnResume", s.btnResume...);
+    }
+
     UITipPause() = default;
-    UITipPause(const UITipPause& o)
-        : ComponentT(o), btnHome(o.btnHome), btnRestart(o.btnRestart), btnResume(o.btnResume) {}
+    NF_LISTED_FIELDS(UITipPause);
 
     void AddListener() override;
     void OnBtnClose() override;
@@ -25,9 +31,6 @@ public:
     // Ends the pause this dialog stands for; later calls do nothing.
     void ReleasePause();
     bool HoldsPause() const { return pauseHeld_; }
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Awake() override { pauseHeld_ = true; }

@@ -2,23 +2,8 @@
 
 #include <string>
 
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "services/ServiceHub.h"
-
-void UITipRate::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::List(f, ctx, "stars", stars);
-    ScreenFields::List(f, ctx, "buttons", buttons);
-    ScreenFields::One(f, ctx, "closeButton", closeButton);
-}
-
-void UITipRate::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    ScreenFields::RemapAll(map, stars);
-    ScreenFields::RemapAll(map, buttons);
-    map.Remap(closeButton);
-}
 
 void UITipRate::Start() {
     for (auto& s : stars)
@@ -70,3 +55,5 @@ void UITipRate::OnBtnClose() {
 void UITipRate::AfterClose() {
     if (rateCallback) rateCallback(num);
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipRate)

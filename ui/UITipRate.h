@@ -9,7 +9,7 @@
 #include "platform/engine/ui/Button.h"
 #include "ui/UIFloatDialog.h"
 
-class UITipRate : public engine::ComponentT<UITipRate, UIFloatDialog> {
+class UITipRate : public engine::FieldsT<UITipRate, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipRate";
 
@@ -19,17 +19,21 @@ public:
     std::vector<engine::Ref<engine::Button>> buttons;
     engine::Ref<engine::Button> closeButton;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("stars", s.stars...);
+        v("buttons", s.buttons...);
+        v("closeButton", s.closeButton...);
+    }
+
     UITipRate() = default;
-    UITipRate(const UITipRate& o) : ComponentT(o), stars(o.stars), buttons(o.buttons), closeButton(o.closeButton) {}
+    NF_LISTED_FIELDS(UITipRate);
 
     void BeforeShow() override;
     void AfterClose() override;
     void OnBtnStarClick(engine::Button* btn);
     void SetStar(int num);
     void OnBtnClose();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -3,28 +3,7 @@
 #include <string>
 
 #include "progress/PlayerManager.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-
-void UITipScoreRecord::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnClose", btnClose);
-    ScreenFields::One(f, ctx, "bestScoreTodayText", bestScoreTodayText);
-    ScreenFields::One(f, ctx, "bestScoreThisWeekText", bestScoreThisWeekText);
-    ScreenFields::One(f, ctx, "bestScoreThisMonthText", bestScoreThisMonthText);
-    ScreenFields::One(f, ctx, "bestScoreThisYearText", bestScoreThisYearText);
-    ScreenFields::One(f, ctx, "bestScoreEverText", bestScoreEverText);
-}
-
-void UITipScoreRecord::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnClose);
-    map.Remap(bestScoreTodayText);
-    map.Remap(bestScoreThisWeekText);
-    map.Remap(bestScoreThisMonthText);
-    map.Remap(bestScoreThisYearText);
-    map.Remap(bestScoreEverText);
-}
 
 void UITipScoreRecord::Start() {
     ScreenKit::Wire(btnClose, [this] { CloseOnClick(); });
@@ -46,3 +25,5 @@ void UITipScoreRecord::CloseOnClick() {
     ScreenKit::CloseSound();
     Close(true);
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipScoreRecord)

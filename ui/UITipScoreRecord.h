@@ -5,7 +5,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/UIFloatDialog.h"
 
-class UITipScoreRecord : public engine::ComponentT<UITipScoreRecord, UIFloatDialog> {
+class UITipScoreRecord : public engine::FieldsT<UITipScoreRecord, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipScoreRecord";
 
@@ -16,19 +16,23 @@ public:
     engine::Ref<engine::Text> bestScoreThisYearText;
     engine::Ref<engine::Text> bestScoreEverText;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnClose", s.btnClose...);
+        v("bestScoreTodayText", s.bestScoreTodayText...);
+        v("bestScoreThisWeekText", s.bestScoreThisWeekText...);
+        v("bestScoreThisMonthText", s.bestScoreThisMonthText...);
+        v("bestScoreThisYearText", s.bestScoreThisYearText...);
+        v("bestScoreEverText", s.bestScoreEverText...);
+    }
+
     UITipScoreRecord() = default;
-    UITipScoreRecord(const UITipScoreRecord& o)
-        : ComponentT(o), btnClose(o.btnClose), bestScoreTodayText(o.bestScoreTodayText),
-          bestScoreThisWeekText(o.bestScoreThisWeekText), bestScoreThisMonthText(o.bestScoreThisMonthText),
-          bestScoreThisYearText(o.bestScoreThisYearText), bestScoreEverText(o.bestScoreEverText) {}
+    NF_LISTED_FIELDS(UITipScoreRecord);
 
     void CloseOnClick();
     void BackKey() override { CloseOnClick(); }
     // Writes the period bests (moved to today first) and the best ever into the labels.
     void FillRecords();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

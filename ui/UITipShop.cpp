@@ -4,7 +4,6 @@
 #include "services/AnalyticsEvents.h"
 #include "progress/PlayerManager.h"
 #include "progress/RewardType.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
@@ -13,34 +12,6 @@ namespace {
 UIGameStandIn* Game() { return UIControlStandIn::Get().GetUIGame(); }
 void Message(const char* term) { UIControlStandIn::Get().ShowUITipMessage(engine::Localization::Translate(term)); }
 }  // namespace
-
-void UITipShop::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnClose", btnClose);
-    ScreenFields::One(f, ctx, "textPlayerCoins", textPlayerCoins);
-    std::vector<engine::Ref<UIShopItem>> free, paid;
-    // Bound into the arrays once the template is built.
-    for (auto [key, count] : {std::pair{"mFreeItems", 3}, std::pair{"mPurchaseItems", 2}}) {
-        auto it = f.find(key);
-        if (it == f.end()) continue;
-        if (!it->is_array() || static_cast<int>(it->size()) != count) {
-            ctx.Error(std::string("\"") + key + "\" must list " + std::to_string(count) + " paths");
-            continue;
-        }
-        for (int i = 0; i < count; ++i) {
-            if (std::string(key) == "mFreeItems") ctx.Bind(mFreeItems[i], (*it)[i]);
-            else ctx.Bind(mPurchaseItems[i], (*it)[i]);
-        }
-    }
-}
-
-void UITipShop::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnClose);
-    map.Remap(textPlayerCoins);
-    for (auto& r : mFreeItems) map.Remap(r);
-    for (auto& r : mPurchaseItems) map.Remap(r);
-}
 
 void UITipShop::Show(bool playAnim) {
     UIFloatDialog::Show(playAnim);
@@ -129,3 +100,5 @@ void UITipShop::CloseShowingParent() {
     };
     Close(true);
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipShop)

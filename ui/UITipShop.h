@@ -10,7 +10,7 @@
 #include "ui/UIFloatDialog.h"
 #include "ui/UIShopItem.h"
 
-class UITipShop : public engine::ComponentT<UITipShop, UIFloatDialog> {
+class UITipShop : public engine::FieldsT<UITipShop, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipShop";
     static constexpr int mCoinRewardCount = 150;
@@ -22,10 +22,16 @@ public:
     std::array<engine::Ref<UIShopItem>, 3> mFreeItems;
     std::array<engine::Ref<UIShopItem>, 2> mPurchaseItems;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnClose", s.btnClose...);
+        v("textPlayerCoins", s.textPlayerCoins...);
+        v("mFreeItems", s.mFreeItems...);
+        v("mPurchaseItems", s.mPurchaseItems...);
+    }
+
     UITipShop() = default;
-    UITipShop(const UITipShop& o)
-        : ComponentT(o), btnClose(o.btnClose), textPlayerCoins(o.textPlayerCoins), mFreeItems(o.mFreeItems),
-          mPurchaseItems(o.mPurchaseItems) {}
+    NF_LISTED_FIELDS(UITipShop);
 
     void Show(bool playAnim) override;
     void OnCoinPurchaseItemCallBack(int itemId);
@@ -40,9 +46,6 @@ public:
 
     void ReleasePause();
     bool HoldsPause() const { return pauseHeld_; }
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -2,14 +2,8 @@
 
 #include "platform/engine/Localization.h"
 #include "progress/DataConfig.h"
-#include "ui/ScreenFields.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
-
-void UITipTarget::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIFloatDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "targetText", targetText);
-}
 
 void UITipTarget::SetData(int mode) {
     modeId = mode;
@@ -56,3 +50,5 @@ void UITipTarget::OnDestroy() {
     Unpause();
     UIFloatDialog::OnDestroy();
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipTarget)

@@ -7,7 +7,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/UIFloatDialog.h"
 
-class UITipTarget : public engine::ComponentT<UITipTarget, UIFloatDialog> {
+class UITipTarget : public engine::FieldsT<UITipTarget, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipTarget";
     static constexpr const char* kResource = "ItemDailyQuestTip";
@@ -16,18 +16,17 @@ public:
     engine::Ref<engine::Text> targetText;
     int modeId = 0;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("targetText", s.targetText...);
+    }
+
     UITipTarget() = default;
-    UITipTarget(const UITipTarget& o) : ComponentT(o), targetText(o.targetText), modeId(o.modeId) {}
+    NF_LISTED_FIELDS(UITipTarget);
 
     void SetData(int mode);
     void CloseByDelay();
     void DoAfterClose() override;
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override {
-        UIFloatDialog::RemapReferences(map);
-        map.Remap(targetText);
-    }
 
 protected:
     void Start() override;

@@ -3,39 +3,9 @@
 #include <string>
 
 #include "rules/GameMode.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
-
-UITipWin::UITipWin(const UITipWin& o)
-    : ComponentT(o), btnDailyInformation(o.btnDailyInformation), btnRestart(o.btnRestart), btnHome(o.btnHome),
-      imgModeIcon(o.imgModeIcon), imgRewardIcon(o.imgRewardIcon), textRewardCount(o.textRewardCount),
-      textProgress(o.textProgress), particleEffect(o.particleEffect) {}
-
-void UITipWin::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnDailyInformation", btnDailyInformation);
-    ScreenFields::One(f, ctx, "btnRestart", btnRestart);
-    ScreenFields::One(f, ctx, "btnHome", btnHome);
-    ScreenFields::One(f, ctx, "imgModeIcon", imgModeIcon);
-    ScreenFields::One(f, ctx, "imgRewardIcon", imgRewardIcon);
-    ScreenFields::One(f, ctx, "textRewardCount", textRewardCount);
-    ScreenFields::One(f, ctx, "textProgress", textProgress);
-    ScreenFields::One(f, ctx, "particleEffect", particleEffect);
-}
-
-void UITipWin::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnDailyInformation);
-    map.Remap(btnRestart);
-    map.Remap(btnHome);
-    map.Remap(imgModeIcon);
-    map.Remap(imgRewardIcon);
-    map.Remap(textRewardCount);
-    map.Remap(textProgress);
-    map.Remap(particleEffect);
-}
 
 void UITipWin::SetData(int mode, int collected, int target, bool win, std::optional<DataReward> gift) {
     modeId = mode;
@@ -109,3 +79,5 @@ void UITipWin::OnBtnClose() {
     ScreenKit::CloseSound();
     Close(true);
 }
+
+NF_LISTED_FIELDS_DEFINE(UITipWin)

@@ -10,7 +10,7 @@
 #include "progress/DataReward.h"
 #include "ui/UIFloatDialog.h"
 
-class UITipWin : public engine::ComponentT<UITipWin, UIFloatDialog> {
+class UITipWin : public engine::FieldsT<UITipWin, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UITipWin";
 
@@ -28,8 +28,20 @@ public:
     std::optional<DataReward> reward;  // none on a loss
     engine::Ref<engine::GameObject> particleEffect;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnDailyInformation", s.btnDailyInformation...);
+        v("btnRestart", s.btnRestart...);
+        v("btnHome", s.btnHome...);
+        v("imgModeIcon", s.imgModeIcon...);
+        v("imgRewardIcon", s.imgRewardIcon...);
+        v("textRewardCount", s.textRewardCount...);
+        v("textProgress", s.textProgress...);
+        v("particleEffect", s.particleEffect...);
+    }
+
     UITipWin() = default;
-    UITipWin(const UITipWin& o);
+    NF_LISTED_FIELDS(UITipWin);
 
     void SetData(int modeId, int collectedCount, int targetCount, bool isWin, std::optional<DataReward> reward);
     void BackKey() override {}
@@ -38,9 +50,6 @@ public:
     void BackToUIDailyChallenge();
     void OnBtnShowUIHome();
     void OnBtnClose();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -5,21 +5,8 @@
 #include "platform/engine/Prefab.h"
 #include "progress/PlayerManager.h"
 #include "services/TimerUtils.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "ui/UIControlStandIn.h"
-
-void UITrophyDisplay::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnClose", btnClose);
-    ScreenFields::One(f, ctx, "trophyManagerTF", trophyManagerTF);
-}
-
-void UITrophyDisplay::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnClose);
-    map.Remap(trophyManagerTF);
-}
 
 void UITrophyDisplay::BeforeShow() {
     ScreenKit::SlideIn();
@@ -81,3 +68,5 @@ void UITrophyDisplay::DoAfterClose() {
 void UITrophyDisplay::BackKey() {
     if (!HasFloatSon()) OnBtnClose();
 }
+
+NF_LISTED_FIELDS_DEFINE(UITrophyDisplay)

@@ -10,7 +10,7 @@
 #include "ui/UIDialog.h"
 #include "ui/UITrophyItem.h"
 
-class UITrophyDisplay : public engine::ComponentT<UITrophyDisplay, UIDialog> {
+class UITrophyDisplay : public engine::FieldsT<UITrophyDisplay, UIDialog> {
 public:
     static constexpr const char* kTypeName = "UITrophyDisplay";
     static constexpr const char* kItemResource = "ItemTrophy";
@@ -21,9 +21,14 @@ public:
     bool init = false;
     std::map<int, engine::Ref<UITrophyItem>> allTrophyDic;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnClose", s.btnClose...);
+        v("trophyManagerTF", s.trophyManagerTF...);
+    }
+
     UITrophyDisplay() = default;
-    UITrophyDisplay(const UITrophyDisplay& o)
-        : ComponentT(o), btnClose(o.btnClose), trophyManagerTF(o.trophyManagerTF) {}
+    NF_LISTED_FIELDS(UITrophyDisplay);
 
     void BeforeShow() override;
     void DoAfterClose() override;
@@ -31,9 +36,6 @@ public:
     void OnBtnClose();
     // Lights the months won in the year of `date`.
     void RefreshTrophies();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void Build();

@@ -6,7 +6,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "ui/Localize.h"
-#include "ui/ScreenFields.h"
 
 namespace {
 const engine::Color kWon{1, 1, 1, 1};
@@ -14,23 +13,6 @@ const engine::Color kGrey{0.30f, 0.32f, 0.46f, 1};  // a locked month: dim, cool
 const engine::Color kLabel{1, 1, 1, 1};
 const engine::Color kLabelLater{0.45f, 0.49f, 0.72f, 1};  // months still to come
 }  // namespace
-
-UITrophyItem::UITrophyItem(const UITrophyItem& o)
-    : ComponentT(o), trophyId(o.trophyId), trophyIcon(o.trophyIcon), trophyBottomIcon(o.trophyBottomIcon),
-      textMonth(o.textMonth), smallMonthScale(o.smallMonthScale) {}
-
-void UITrophyItem::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    ScreenFields::One(f, ctx, "trophyIcon", trophyIcon);
-    ScreenFields::One(f, ctx, "trophyBottomIcon", trophyBottomIcon);
-    ScreenFields::One(f, ctx, "textMonth", textMonth);
-    if (auto it = f.find("smallMonthScale"); it != f.end() && it->is_number()) smallMonthScale = it->get<float>();
-}
-
-void UITrophyItem::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(trophyIcon);
-    map.Remap(trophyBottomIcon);
-    map.Remap(textMonth);
-}
 
 std::string UITrophyItem::MonthTerm(int month) {
     static const std::array<const char*, 12> names = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
@@ -62,3 +44,5 @@ void UITrophyItem::GetSuccess(bool success) {
     if (engine::Image* icon = trophyIcon.Get()) icon->SetColor(c);
     if (engine::Image* base = trophyBottomIcon.Get()) base->SetColor(c);
 }
+
+NF_LISTED_FIELDS_DEFINE(UITrophyItem)

@@ -3,7 +3,6 @@
 #include "progress/PlayerManager.h"
 #include "rules/GameLevelLogic.h"
 #include "ui/AnimationController.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "services/AnalyticsEvents.h"
 #include "services/ServiceHub.h"
@@ -13,33 +12,6 @@
 namespace {
 UIGameStandIn* Game() { return UIControlStandIn::Get().GetUIGame(); }
 }  // namespace
-
-UIWin::UIWin(const UIWin& o)
-    : ComponentT(o), textScore(o.textScore), textBestSocre(o.textBestSocre), btnAdRevive(o.btnAdRevive),
-      btnCoinRevive(o.btnCoinRevive), btnNewGame(o.btnNewGame), btnBackHome(o.btnBackHome),
-      trophyStage(o.trophyStage), gettingTrophyId(o.gettingTrophyId), hasNewRecord(o.hasNewRecord) {}
-
-void UIWin::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "textScore", textScore);
-    ScreenFields::One(f, ctx, "textBestSocre", textBestSocre);
-    ScreenFields::One(f, ctx, "btnAdRevive", btnAdRevive);
-    ScreenFields::One(f, ctx, "btnCoinRevive", btnCoinRevive);
-    ScreenFields::One(f, ctx, "btnNewGame", btnNewGame);
-    ScreenFields::One(f, ctx, "btnBackHome", btnBackHome);
-    ScreenFields::One(f, ctx, "trophyStage", trophyStage);
-}
-
-void UIWin::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(textScore);
-    map.Remap(textBestSocre);
-    map.Remap(btnAdRevive);
-    map.Remap(btnCoinRevive);
-    map.Remap(btnNewGame);
-    map.Remap(btnBackHome);
-    map.Remap(trophyStage);
-}
 
 void UIWin::Start() {
     ScreenKit::Wire(btnNewGame, [this] { OnBtnNewGame(); });
@@ -124,3 +96,5 @@ void UIWin::OnBtnWatchAdRevive() {
 }
 
 void UIWin::OnBtnUseCoinsRevive() { ScreenKit::Click(); }
+
+NF_LISTED_FIELDS_DEFINE(UIWin)

@@ -9,7 +9,7 @@
 #include "services/AnalyticsEvents.h"
 #include "ui/UIFloatDialog.h"
 
-class UIWin : public engine::ComponentT<UIWin, UIFloatDialog> {
+class UIWin : public engine::FieldsT<UIWin, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UIWin";
     static constexpr const char* RVEvent_CoinsRevived = "CoinsRevived";
@@ -26,8 +26,19 @@ public:
     int gettingTrophyId = -1;
     bool hasNewRecord = false;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("textScore", s.textScore...);
+        v("textBestSocre", s.textBestSocre...);
+        v("btnAdRevive", s.btnAdRevive...);
+        v("btnCoinRevive", s.btnCoinRevive...);
+        v("btnNewGame", s.btnNewGame...);
+        v("btnBackHome", s.btnBackHome...);
+        v("trophyStage", s.trophyStage...);
+    }
+
     UIWin() = default;
-    UIWin(const UIWin& o);
+    NF_LISTED_FIELDS(UIWin);
 
     void SetGetTrophyId(int id) { gettingTrophyId = id; }
     void SetData(bool newRecord) { hasNewRecord = newRecord; }
@@ -43,9 +54,6 @@ public:
     // The trophy of the rank this game reached, over the dialog; nothing when it reached
     // none (-1). The argument is not used.
     void PlayNewBestGettingTrophyAnim(int trophyId);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

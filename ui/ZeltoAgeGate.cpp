@@ -8,27 +8,7 @@
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "platform/services/DeviceServices.h"
 #include "services/AgeGateController.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
-
-void ZeltoAgeGate::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    ScreenFields::One(f, ctx, "uiSlider", uiSlider);
-    ScreenFields::One(f, ctx, "uiConfirmBtn", uiConfirmBtn);
-    ScreenFields::One(f, ctx, "uiPriacyBtn", uiPriacyBtn);
-    ScreenFields::One(f, ctx, "uiAgeText", uiAgeText);
-    ScreenFields::One(f, ctx, "uiShakeAni", uiShakeAni);
-    ScreenFields::One(f, ctx, "uiSliderBackground", uiSliderBackground);
-    priacyUrl = f.value("priacyUrl", priacyUrl);
-}
-
-void ZeltoAgeGate::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(uiSlider);
-    map.Remap(uiConfirmBtn);
-    map.Remap(uiPriacyBtn);
-    map.Remap(uiAgeText);
-    map.Remap(uiShakeAni);
-    map.Remap(uiSliderBackground);
-}
 
 void ZeltoAgeGate::ShowAgeGate(engine::GameObject* parent, const std::string& url, std::function<void()> confirmCallback) {
     if (!AgeGateController::AgeGateOn()) {
@@ -105,3 +85,5 @@ void ZeltoAgeGate::OnConfirmBtnClick() {
     AgeGateController::SetUserAge(age);
     Close(true);
 }
+
+NF_LISTED_FIELDS_DEFINE(ZeltoAgeGate)

@@ -13,7 +13,7 @@
 #include "platform/engine/ui/Text.h"
 #include "ui/ZeltoFloatDialog.h"
 
-class ZeltoAgeGate : public engine::ComponentT<ZeltoAgeGate, ZeltoFloatDialog>, public engine::IPointerClickHandler {
+class ZeltoAgeGate : public engine::FieldsT<ZeltoAgeGate, ZeltoFloatDialog>, public engine::IPointerClickHandler {
 public:
     static constexpr const char* kTypeName = "ZeltoAgeGate";
     static constexpr float kBackgroundHalfWidth = 250;
@@ -28,10 +28,19 @@ public:
     std::string priacyUrl;
     int age = 0;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("uiSlider", s.uiSlider...);
+        v("uiConfirmBtn", s.uiConfirmBtn...);
+        v("uiPriacyBtn", s.uiPriacyBtn...);
+        v("uiAgeText", s.uiAgeText...);
+        v("uiShakeAni", s.uiShakeAni...);
+        v("uiSliderBackground", s.uiSliderBackground...);
+        v("priacyUrl", s.priacyUrl...);
+    }
+
     ZeltoAgeGate() = default;
-    ZeltoAgeGate(const ZeltoAgeGate& o)
-        : ComponentT(o), uiSlider(o.uiSlider), uiConfirmBtn(o.uiConfirmBtn), uiPriacyBtn(o.uiPriacyBtn),
-          uiAgeText(o.uiAgeText), uiShakeAni(o.uiShakeAni), uiSliderBackground(o.uiSliderBackground) {}
+    NF_LISTED_FIELDS(ZeltoAgeGate);
 
     // Opens the gate under `parent` while no age is stored; otherwise confirms at once.
     static void ShowAgeGate(engine::GameObject* parent, const std::string& priacyUrl, std::function<void()> confirmCallback);
@@ -47,9 +56,6 @@ public:
 
     // Where privacy links go: the device's link door unless a test puts its own here.
     static inline std::function<void(const std::string&)> openUrl;
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

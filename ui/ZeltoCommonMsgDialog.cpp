@@ -7,23 +7,6 @@
 #include "platform/engine/ui/Image.h"
 #include "ui/UIUtils.h"
 
-ZeltoCommonMsgDialog::ZeltoCommonMsgDialog(const ZeltoCommonMsgDialog& o)
-    : ComponentT(o), uiTitle(o.uiTitle), uiContent(o.uiContent), btnItem(o.btnItem), btnLayoutGroup(o.btnLayoutGroup) {}
-
-void ZeltoCommonMsgDialog::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("uiTitle"); it != f.end()) ctx.Bind(uiTitle, *it);
-    if (auto it = f.find("uiContent"); it != f.end()) ctx.Bind(uiContent, *it);
-    if (auto it = f.find("btnItem"); it != f.end()) ctx.Bind(btnItem, *it);
-    if (auto it = f.find("btnLayoutGroup"); it != f.end()) ctx.Bind(btnLayoutGroup, *it);
-}
-
-void ZeltoCommonMsgDialog::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(uiTitle);
-    map.Remap(uiContent);
-    map.Remap(btnItem);
-    map.Remap(btnLayoutGroup);
-}
-
 ZeltoCommonMsgDialog* ZeltoCommonMsgDialog::Show(const std::string& title, const std::string& content,
                                                  std::function<void()> confirm, std::function<void()> cancel,
                                                  engine::GameObject* parent) {
@@ -94,3 +77,5 @@ void ZeltoCommonMsgDialog::BuildButtons(const std::vector<MsgBtnData>& datas) {
         });
     }
 }
+
+NF_LISTED_FIELDS_DEFINE(ZeltoCommonMsgDialog)

@@ -11,7 +11,7 @@
 #include "ui/MsgBtnData.h"
 #include "ui/ZeltoFloatDialog.h"
 
-class ZeltoCommonMsgDialog : public engine::ComponentT<ZeltoCommonMsgDialog, ZeltoFloatDialog> {
+class ZeltoCommonMsgDialog : public engine::FieldsT<ZeltoCommonMsgDialog, ZeltoFloatDialog> {
 public:
     static constexpr const char* kTypeName = "ZeltoCommonMsgDialog";
 
@@ -22,8 +22,16 @@ public:
     std::vector<engine::Ref<engine::Button>> buttons;
     std::vector<MsgBtnData> btnDataList;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("uiTitle", s.uiTitle...);
+        v("uiContent", s.uiContent...);
+        v("btnItem", s.btnItem...);
+        v("btnLayoutGroup", s.btnLayoutGroup...);
+    }
+
     ZeltoCommonMsgDialog() = default;
-    ZeltoCommonMsgDialog(const ZeltoCommonMsgDialog& o);
+    NF_LISTED_FIELDS(ZeltoCommonMsgDialog);
 
     // "Cancel" (grey) and "Ok" (teal).
     static ZeltoCommonMsgDialog* Show(const std::string& title, const std::string& content,
@@ -39,7 +47,4 @@ public:
 
     void SetContent(const std::string& title, const std::string& content);
     void BuildButtons(const std::vector<MsgBtnData>& datas);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };

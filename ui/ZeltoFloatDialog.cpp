@@ -21,3 +21,5 @@ void ZeltoFloatDialog::DoAfterClose() {
     RunOnce(afterCloseCallback);
     AfterClose();
 }
+
+NF_LISTED_FIELDS_DEFINE(ZeltoFloatDialog)

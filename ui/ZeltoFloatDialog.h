@@ -6,14 +6,18 @@
 #include "ui/UIDialog.h"
 #include "ui/ZeltoView.h"
 
-class ZeltoFloatDialog : public engine::ComponentT<ZeltoFloatDialog, ZeltoView> {
+class ZeltoFloatDialog : public engine::FieldsT<ZeltoFloatDialog, ZeltoView> {
 public:
     static constexpr const char* kTypeName = "ZeltoFloatDialog";
 
     engine::Ref<ZeltoView> floatParentDialog;
 
+    // The parent is whoever opens it; nothing of its own comes from the template.
+    template <class V, class... S>
+    static void Fields(V&&, S&...) {}
+
     ZeltoFloatDialog() = default;
-    ZeltoFloatDialog(const ZeltoFloatDialog& o) : ComponentT(o) {}
+    NF_LISTED_FIELDS(ZeltoFloatDialog);
 
     template <class T>
     static T* Create(engine::GameObject* parent, std::string_view name = {}) {

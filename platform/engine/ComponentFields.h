@@ -13,11 +13,17 @@
 //       }
 //   };
 //
-// Fields are references (Ref<T>, a path in the template), lists of references, numbers,
-// enumerations (as integers), booleans and texts. A copy starts from a new object and takes
-// the listed fields of every listed level of its class, so state that is not listed (what a
-// running component builds for itself) never leaks from a template into a copy. A component
-// that reads more than its list (checks, conversions) overrides Load and calls FieldsT::Load first.
+// Fields are references (Ref<T>, a path in the template), lists of references (of any
+// length, or of a fixed one: std::array), numbers,
+// enumerations (as integers), booleans and texts; a type of the game's own (a sound clip)
+// reads and describes itself through a FieldKind<M> specialisation beside the type. A copy
+// starts from a new object and takes the listed fields of every listed level of its class, so
+// state that is not listed (what a running component builds for itself) never leaks from a
+// template into a copy; an engine base that lists nothing is copied whole, as it always is. A
+// component that reads more than its list (checks, conversions) defines Load itself and calls
+// LoadListedFields first.
+#include <array>
+#include <concepts>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -37,6 +43,24 @@ template <class T>
 struct IsRefListT : std::false_type {};
 template <class T>
 struct IsRefListT<std::vector<Ref<T>>> : std::true_type {};
+// A list of references of a fixed length, which the template must give in full.
+template <class T>
+struct IsRefArrayT : std::false_type {};
+template <class T, size_t N>
+struct IsRefArrayT<std::array<Ref<T>, N>> : std::true_type {};
+
+// A field type the engine does not know:
+//   template <> struct engine::FieldKind<Clip> {
+//       static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, Clip& member);
+//       static std::string Describe(const Clip& member);  // the same text for equal values
+//   };
+template <class M>
+struct FieldKind;
+template <class M>
+concept OwnFieldKind = requires(const nlohmann::json& j, PrefabContext& ctx, M& m) {
+    FieldKind<M>::Load(j, ctx, "", m);
+    { FieldKind<M>::Describe(m) } -> std::convertible_to<std::string>;
+};
 
 // One field as the template test sees it: a reference's targets, or a value's text.
 class FieldDescriber {
@@ -47,9 +71,11 @@ public:
 
     template <class M>
     void operator()(const char* name, const M& member) {
-        if constexpr (IsRefT<M>::value) {
+        if constexpr (OwnFieldKind<M>) {
+            Field(name, {}, FieldKind<M>::Describe(member));
+        } else if constexpr (IsRefT<M>::value) {
             Field(name, {member.Get()}, {});
-        } else if constexpr (IsRefListT<M>::value) {
+        } else if constexpr (IsRefListT<M>::value || IsRefArrayT<M>::value) {
             std::vector<const Trackable*> targets;
             for (const auto& r : member) targets.push_back(r.Get());
             Field(name, targets, {});
@@ -72,7 +98,9 @@ struct Loader {
         auto it = f.find(name);
         if (it == f.end()) return;
         const nlohmann::json& j = *it;
-        if constexpr (IsRefT<M>::value) {
+        if constexpr (OwnFieldKind<M>) {
+            FieldKind<M>::Load(j, ctx, name, member);
+        } else if constexpr (IsRefT<M>::value) {
             ctx.Bind(member, j);
         } else if constexpr (IsRefListT<M>::value) {
             if (!j.is_array()) {
@@ -80,6 +108,12 @@ struct Loader {
                 return;
             }
             member.assign(j.size(), {});
+            for (size_t i = 0; i < j.size(); ++i) ctx.Bind(member[i], j[i]);
+        } else if constexpr (IsRefArrayT<M>::value) {
+            if (!j.is_array() || j.size() != member.size()) {
+                ctx.Error(std::string("\"") + name + "\" must list " + std::to_string(member.size()) + " paths");
+                return;
+            }
             for (size_t i = 0; i < j.size(); ++i) ctx.Bind(member[i], j[i]);
         } else if constexpr (std::is_same_v<M, bool>) {
             if (j.is_boolean()) member = j.get<bool>();
@@ -106,7 +140,7 @@ struct Remapper {
     void operator()(const char*, M& member) {
         if constexpr (IsRefT<M>::value) {
             map.Remap(member);
-        } else if constexpr (IsRefListT<M>::value) {
+        } else if constexpr (IsRefListT<M>::value || IsRefArrayT<M>::value) {
             for (auto& r : member) map.Remap(r);
         }
     }
@@ -132,14 +166,17 @@ class FieldsT : public ComponentT<T, Base> {
 public:
     using ComponentT<T, Base>::ComponentT;
     using FieldsBase = Base;
+    FieldsT() = default;
     bool ListsFields() const override { return true; }
 
 protected:
+    // A copy starts new at a listed base (CopyListedFields fills it in) and copies an
+    // unlisted one (the plain component, an engine component) as that base copies itself.
+    FieldsT(const FieldsT& o) : FieldsT(o, std::bool_constant<fields::Listed<Base>>{}) {}
     // The listed fields of this class and of its listed bases; the plain component's state.
     template <class Src>
     void CopyListedFields(const Src& from) {
         if constexpr (fields::Listed<Base>) Base::CopyListedFields(from);
-        else this->CopyComponentState(from);
         T::Fields(fields::Copier{}, static_cast<T&>(*this), static_cast<const T&>(from));
     }
     void LoadListedFields(const nlohmann::json& f, PrefabContext& ctx) {
@@ -156,6 +193,10 @@ protected:
     }
     template <class, class>
     friend class FieldsT;
+
+private:
+    FieldsT(const FieldsT&, std::true_type) : ComponentT<T, Base>() {}
+    FieldsT(const FieldsT& o, std::false_type) : ComponentT<T, Base>(o) {}
 };
 
 }  // namespace engine
@@ -170,7 +211,7 @@ protected:
 // In the source file. A class that reads more than its list defines Load itself instead
 // (NF_LISTED_FIELDS_DEFINE_BUT_LOAD) and calls LoadListedFields first.
 #define NF_LISTED_FIELDS_DEFINE_BUT_LOAD(T)                                             \
-    T::T(const T& o) : T() { CopyListedFields(o); }                                     \
+    T::T(const T& o) : FieldsT(o) { CopyListedFields(o); }                              \
     void T::RemapReferences(const engine::CloneMap& map) { RemapListedFields(map); }    \
     void T::DescribeFields(engine::FieldDescriber& d) const { DescribeListedFields(d); }
 #define NF_LISTED_FIELDS_DEFINE(T)      \

@@ -1,11 +1,11 @@
 #pragma once
 // What the input script asks of the game itself: where a tray piece is, where the finger
 // must go to bring it over a cell, and a snapshot of the game's state. The runner knows
-// nothing of the game; the game registers its probe at start-up.
+// nothing of the game; the game hands its probe to the run.
 //
-//   static MyProbe probe;
-//   engine::GameProbe::Register(&probe);   // a run without one refuses `place` and `state`
+//   options.probe = &myProbe;   // a run without one refuses `place` and `state`
 #include <optional>
+#include <utility>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -26,14 +26,11 @@ public:
     // piece's anchor square to come over the centre of (row, column). nullopt, with
     // `error`, when no piece is held (the press did not pick one up).
     virtual std::optional<Vec2> DropPoint(int row, int column, Vec2 pointer, std::string& error) = 0;
+    // The move a simple player would make now (`place best`): the slot, row and column, or
+    // nullopt when nothing can be placed (no round in play, or no waiting piece fits).
+    virtual std::optional<std::pair<std::string, std::pair<int, int>>> BestMove() { return std::nullopt; }
     // What a test checks, as it stands now.
     virtual nlohmann::ordered_json State() = 0;
-
-    static void Register(GameProbe* probe) { current_ = probe; }
-    static GameProbe* Current() { return current_; }
-
-private:
-    static inline GameProbe* current_ = nullptr;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ int HeadlessRunner::Run(App& app, const RunOptions& options) {
     std::unique_ptr<ScriptRunner> script;
     ScriptRunner::Hooks hooks;
     hooks.screenshot = [&](const std::string& path) { return target && target->SavePng(path); };
+    hooks.probe = options.probe;
     if (options.script) script = std::make_unique<ScriptRunner>(*options.script, app.scene(), hooks);
 
     app.SetDrawHook([&] {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class GameProbe;
 class Scene;
 
 struct RunOptions {
@@ -21,6 +22,8 @@ struct RunOptions {
     // When the process started, for the start-up figure printed with the stats.
     std::chrono::steady_clock::time_point processStart = std::chrono::steady_clock::now();  // headless: draw every frame, not only those with a screenshot
     std::optional<InputScript> script;
+    // What the script's `place` and `state` ask of the game; without one they are refused.
+    GameProbe* probe = nullptr;
     // Headless: called before each frame's update with the frame's number (0 first); it may
     // queue input. Returning false ends the run before that frame. A player that is not a
     // script (the memory check's bot) drives the game through it.

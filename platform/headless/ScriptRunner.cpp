@@ -47,7 +47,7 @@ std::optional<Vec2> ScriptRunner::Resolve(const ScriptCommand& cmd) {
 
 void ScriptRunner::PlaceStep() {
     const ScriptCommand cmd = *placing_;
-    GameProbe* probe = GameProbe::Current();
+    GameProbe* probe = hooks_.probe;
     std::string why;
     if (placeFrame_ == kPlaceFrames - 1) {
         placing_.reset();
@@ -121,19 +121,29 @@ void ScriptRunner::BeginFrame(float dt) {
                 Input::QueueApp({AppEvent::Focus, true});
                 return;
             case ScriptCommand::Place: {
-                GameProbe* probe = GameProbe::Current();
+                GameProbe* probe = hooks_.probe;
                 if (!probe) {
                     Fail(cmd, "place needs the game, and this run has none");
                     return;
                 }
+                ScriptCommand move = cmd;
+                if (cmd.slot == "best") {
+                    // Nothing to place (the round is over or stuck) is no fault: a script plays
+                    // on until the end with more of these than it needs.
+                    auto best = probe->BestMove();
+                    if (!best) continue;
+                    move.slot = best->first;
+                    move.row = best->second.first;
+                    move.column = best->second.second;
+                }
                 std::string why;
-                auto p = probe->PressPoint(cmd.slot, cmd.row, cmd.column, why);
+                auto p = probe->PressPoint(move.slot, move.row, move.column, why);
                 if (!p) {
                     Fail(cmd, why);
                     return;
                 }
                 pointer_ = *p;
-                placing_ = cmd;
+                placing_ = move;
                 placeFrame_ = 1;
                 Input::QueuePointer({PointerPhase::Down, 0, pointer_});
                 return;
@@ -157,7 +167,7 @@ void ScriptRunner::EndFrame() {
         return;
     }
     if (cmd.kind == ScriptCommand::State) {
-        GameProbe* probe = GameProbe::Current();
+        GameProbe* probe = hooks_.probe;
         if (!probe) Fail(cmd, "state needs the game, and this run has none");
         else if (!WriteJson(probe->State(), cmd.path)) Fail(cmd, "cannot write state '" + cmd.path + "'");
         return;

@@ -18,12 +18,15 @@ namespace engine {
 
 class Scene;
 class GameObject;
+class GameProbe;
 
 class ScriptRunner {
 public:
     struct Hooks {
         // Writes the frame just drawn; false when it could not.
         std::function<bool(const std::string& path)> screenshot;
+        // The game's answers to `place` and `state`; null: a run without the game.
+        GameProbe* probe = nullptr;
     };
     // One frame for the press, kPlaceMoves for the drag, one for the release.
     static constexpr int kPlaceMoves = 8;

@@ -415,6 +415,7 @@ int WindowLoop::Run() {
         capture_ = nullptr;
         return ok;
     };
+    hooks.probe = options_.probe;
     if (options_.script) script_ = std::make_unique<ScriptRunner>(*options_.script, app_.scene(), hooks);
     app_.SetDrawHook([this] { Draw(); });
     if (g_wakeEvent.load() == 0) g_wakeEvent.store(SDL_RegisterEvents(1));

@@ -80,10 +80,24 @@ public:
     virtual ResponseInfo GetResponseInfo() const = 0;
 };
 
+// How the library is to treat the requests that follow, as its global request configuration
+// and the request's extras say: the child-directed tag, no profile-based ads ("npa"), and the
+// highest content rating allowed ("" = the library's default).
+enum class ChildDirected { Unspecified, Yes, No };
+struct RequestConfiguration {
+    ChildDirected childDirected = ChildDirected::Unspecified;
+    bool nonPersonalized = false;
+    std::string maxAdContentRating;
+    bool operator==(const RequestConfiguration&) const = default;
+};
+const char* ChildDirectedName(ChildDirected tag);
+
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
     virtual void SetTestDeviceIds(const std::vector<std::string>& ids) = 0;
+    // Applies to every banner and load from then on.
+    virtual void SetRequestConfiguration(const RequestConfiguration& configuration) {}
     // Starts the library; the completion lists every mediation adapter with its state.
     virtual void Initialize(std::function<void(const std::vector<AdapterStatus>&)> onComplete) = 0;
     virtual void SetAppMuted(bool muted) = 0;

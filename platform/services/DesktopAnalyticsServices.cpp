@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
+#include <thread>
+#include <vector>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/PrefsStore.h"
 
 namespace platform {
@@ -185,6 +188,32 @@ void PollAnalyticsUploads(HttpClient& http) {
     std::lock_guard lock(Mutex());
     if (auto* ga = dynamic_cast<DesktopGameAnalytics*>(GaSlot().get()); ga && ga->uploader) ga->uploader->Poll(http);
     if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get()); app && app->uploader) app->uploader->Poll(http);
+}
+
+void FinishAnalyticsUploads(HttpClient& http, std::chrono::milliseconds budget) {
+    std::vector<AnalyticsUploader*> uploaders;
+    {
+        std::lock_guard lock(Mutex());
+        if (auto* ga = dynamic_cast<DesktopGameAnalytics*>(GaSlot().get()); ga && ga->uploader) uploaders.push_back(ga->uploader.get());
+        if (auto* app = dynamic_cast<DesktopAppAnalytics*>(AppSlot().get()); app && app->uploader) uploaders.push_back(app->uploader.get());
+    }
+    if (uploaders.empty()) return;
+    const auto end = std::chrono::steady_clock::now() + budget;
+    while (std::chrono::steady_clock::now() < end) {
+        for (AnalyticsUploader* u : uploaders) u->FlushSoon();
+        PollAnalyticsUploads(http);
+        http.Poll();
+        // Done when nothing is posting and nothing more can start now (all sent, or a failed
+        // post waiting for its retry, which exit does not wait for).
+        bool busy = false;
+        for (AnalyticsUploader* u : uploaders) busy = busy || u->InFlight();
+        if (!busy) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::size_t left = 0;
+    for (AnalyticsUploader* u : uploaders) left += u->Waiting();
+    if (left > 0)
+        engine::Log::Warning("Analytics: " + std::to_string(left) + " lines not posted to the collector before exit (kept in the files)");
 }
 
 AnalyticsConsent GetAnalyticsConsent() {

@@ -1,6 +1,7 @@
 #pragma once
 // Desktop analytics: each service appends its events to a JSON Lines file,
 // <data-dir>/analytics/ga.jsonl and app.jsonl. Every line carries "t", the Unix time of the event.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,9 @@ std::string AnalyticsCollectorUrl();
 void SetAnalyticsCollector(std::string url);
 // Moves the posts to the collector on; once a frame on the main thread.
 void PollAnalyticsUploads(HttpClient& http);
+// At exit, after FlushAnalytics: posts what is still waiting, for at most `budget`. A collector
+// that fails or is slow keeps the game from closing no longer than that; the files have it all.
+void FinishAnalyticsUploads(HttpClient& http, std::chrono::milliseconds budget);
 
 class DesktopGameAnalytics : public GameAnalyticsService {
 public:

@@ -55,7 +55,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The process-wide client, polled once a frame by the ad start-up.
+// The process-wide client, polled once a frame by the services' frame step (and the ads).
 HttpClient& Http();
 
 }  // namespace platform

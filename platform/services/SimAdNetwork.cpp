@@ -29,6 +29,15 @@ const char* AdFormatName(AdFormat format) {
     return "?";
 }
 
+const char* ChildDirectedName(ChildDirected tag) {
+    switch (tag) {
+        case ChildDirected::Unspecified: return "unspecified";
+        case ChildDirected::Yes: return "yes";
+        case ChildDirected::No: return "no";
+    }
+    return "?";
+}
+
 namespace {
 
 std::unique_ptr<AdNetwork>& Current() {
@@ -389,6 +398,14 @@ SimAdNetwork::~SimAdNetwork() {
 
 void SimAdNetwork::SetTestDeviceIds(const std::vector<std::string>& ids) {
     engine::Log::Debug("SimAdNetwork: " + std::to_string(ids.size()) + " test devices");
+}
+
+void SimAdNetwork::SetRequestConfiguration(const RequestConfiguration& c) {
+    if (c == requestConfiguration_) return;
+    requestConfiguration_ = c;
+    engine::Log::Debug(std::string("SimAdNetwork: requests child-directed ") + ChildDirectedName(c.childDirected) +
+                       (c.nonPersonalized ? ", non-personalised" : ", personalised") +
+                       (c.maxAdContentRating.empty() ? "" : ", rated " + c.maxAdContentRating));
 }
 
 void SimAdNetwork::Initialize(std::function<void(const std::vector<AdapterStatus>&)> onComplete) {

@@ -66,6 +66,8 @@ public:
     void SetTestDeviceIds(const std::vector<std::string>& ids) override;
     void Initialize(std::function<void(const std::vector<AdapterStatus>&)> onComplete) override;
     void SetAppMuted(bool muted) override { muted_ = muted; }
+    void SetRequestConfiguration(const RequestConfiguration& configuration) override;
+    const RequestConfiguration& requestConfiguration() const { return requestConfiguration_; }
     std::shared_ptr<BannerView> CreateBanner(const std::string& unitId, BannerSize size, BannerAnchor anchor) override;
     void Load(AdFormat format, const std::string& unitId, LoadCompletion completion) override;
     void Tick(float dt) override;
@@ -98,6 +100,7 @@ private:
     std::mt19937_64 rng_;
     double now_ = 0;
     bool muted_ = false;
+    RequestConfiguration requestConfiguration_;
     struct Pending {
         double due;
         std::uint64_t order;

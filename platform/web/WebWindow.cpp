@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/App.h"
 #include "platform/engine/Input.h"
@@ -35,6 +37,7 @@ struct Loop {
     bool hidden = false;
     std::string dataDir;
     std::function<void()> ready;
+    std::vector<std::function<void()>> afterFirstFrame;
     // Store writes reach IndexedDB at most this often; leaving the page syncs at once.
     double lastSync = 0;
     long long seenStamp = 0;
@@ -188,6 +191,7 @@ void Draw() {
         first = false;
         // For the start-up figure: milliseconds from the page's start to the first drawn frame.
         EM_ASM({ Module.nfFirstFrameMs = performance.now(); });
+        for (auto& then : std::exchange(l.afterFirstFrame, {})) then();
     }
 }
 
@@ -225,6 +229,8 @@ void WebWindow::Start(const std::string& dataDir, std::function<void()> ready) {
         },
         dataDir.c_str());
 }
+
+void WebWindow::AfterFirstFrame(std::function<void()> then) { L().afterFirstFrame.push_back(std::move(then)); }
 
 void WebWindow::SyncData() {
     EM_ASM({

@@ -21,6 +21,8 @@ public:
     static void Run(App& app, const RunOptions& options);
     // Writes the data folder to IndexedDB now (the store has changed, or the page is leaving).
     static void SyncData();
+    // Runs `then` once the first frame has been drawn (what can wait for it starts there).
+    static void AfterFirstFrame(std::function<void()> then);
     // Screen pixels (y up) to CSS pixels from the canvas's top-left corner, and back.
     static Vec2 ToPage(Vec2 screen);
     static Vec2 FromPage(Vec2 page);

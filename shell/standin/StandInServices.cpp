@@ -49,7 +49,7 @@ void AnalyticsStandIn::FinishClassicLevel(int score) {
 void AnalyticsStandIn::LogBestScoreRecord(int sectionMinScore) {
     OnEvent(AnalyticsEvents::kBestScore, std::to_string(sectionMinScore) + "_" + std::to_string(sectionMinScore + 100));
 }
-void AnalyticsStandIn::StartDailyLevel(int gameMode) { OnEvent(AnalyticsEvents::kDailyStart); }
+void AnalyticsStandIn::StartDailyLevel(int gameMode, int levelIndex) { OnEvent(AnalyticsEvents::kDailyStart); }
 void AnalyticsStandIn::FinishDailyLevel() { OnEvent(AnalyticsEvents::kDailyComplete); }
 void AnalyticsStandIn::FailDailyLevel() { OnEvent(AnalyticsEvents::kDailyFail); }
 void AnalyticsStandIn::StartJigsawLevel(int id) { OnEvent(AnalyticsEvents::JigsawStart(id)); }

@@ -40,7 +40,7 @@ public:
     int completeGame = 0;
     int GetCompleteGame() override { return completeGame; }
     void LogBestScoreRecord(int sectionMinScore) override;
-    void StartDailyLevel(int gameMode) override;
+    void StartDailyLevel(int gameMode, int levelIndex) override;
     void FinishDailyLevel() override;
     void FailDailyLevel() override;
     void StartJigsawLevel(int id) override;

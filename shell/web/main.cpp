@@ -17,7 +17,9 @@
 #include "platform/headless/SceneDump.h"
 #include "platform/headless/RunOptions.h"
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebContentPacks.h"
 #include "platform/web/WebWindow.h"
+#include "progress/DataConfig.h"
 #include "services/GameServices.h"
 #include "shell/GameScene.h"
 #include "shell/ScriptGameProbe.h"
@@ -46,16 +48,23 @@ const char* Reply(const nlohmann::ordered_json& j) {
     return Answer().c_str();
 }
 
+// The game's probe once the game has started; null before.
+engine::GameProbe* startedProbe = nullptr;
+
 void StartGame() {
     static ScriptGameProbe probe;
     static engine::WebAudio audio;
     engine::AudioDevice::SetCurrent(&audio);
+    // The jigsaw pictures are most of the art: they come once the first frame is up, and the
+    // jigsaw screens wait for them.
+    engine::WebContentPacks::Expect(DataConfig::Pack_JigsawPictures);
+    engine::WebWindow::AfterFirstFrame([] { engine::WebContentPacks::Fetch(DataConfig::Pack_JigsawPictures); });
     GameServices::Install();
     if (!BuildGameScene(TheApp())) {
         engine::Log::Error("The game scene could not be built");
         return;
     }
-    engine::GameProbe::Register(&probe);
+    startedProbe = &probe;
     Options().buildFrame = [](engine::Scene& scene, engine::DrawList& list) { engine::UIRenderer::Build(scene, list); };
     engine::WebWindow::Run(TheApp(), Options());
     EM_ASM({ if (Module.onGameStarted) Module.onGameStarted(); });
@@ -76,7 +85,7 @@ extern "C" {
 
 // The game's state as JSON text (what the input script's `state` writes).
 EMSCRIPTEN_KEEPALIVE const char* ninefold_state() {
-    engine::GameProbe* probe = engine::GameProbe::Current();
+    engine::GameProbe* probe = startedProbe;
     if (!probe) return Reply({{"error", "the game has not started"}});
     return Reply(probe->State());
 }
@@ -84,7 +93,7 @@ EMSCRIPTEN_KEEPALIVE const char* ninefold_state() {
 // Where to press (CSS pixels from the canvas's top-left) to pick up the piece in `slot`
 // ("0", "1", "2", "hold") for a drop on (row, column).
 EMSCRIPTEN_KEEPALIVE const char* ninefold_press_point(const char* slot, int row, int column) {
-    engine::GameProbe* probe = engine::GameProbe::Current();
+    engine::GameProbe* probe = startedProbe;
     std::string error = "the game has not started";
     if (probe)
         if (auto p = probe->PressPoint(slot, row, column, error)) {
@@ -97,7 +106,7 @@ EMSCRIPTEN_KEEPALIVE const char* ninefold_press_point(const char* slot, int row,
 // While a piece is held by a pointer at page point (x, y): where the pointer must go for the
 // piece to land on (row, column).
 EMSCRIPTEN_KEEPALIVE const char* ninefold_drop_point(int row, int column, float x, float y) {
-    engine::GameProbe* probe = engine::GameProbe::Current();
+    engine::GameProbe* probe = startedProbe;
     std::string error = "the game has not started";
     if (probe)
         if (auto p = probe->DropPoint(row, column, engine::WebWindow::FromPage({x, y}), error)) {

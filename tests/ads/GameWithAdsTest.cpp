@@ -9,6 +9,9 @@
 #include "ads/AdConfig.h"
 #include "ads/SelfAd.h"
 #include "ads/AssetDownloader.h"
+#include "ads/SelfAdQuitDialog.h"
+#include "platform/engine/Input.h"
+#include "platform/services/DesktopDeviceServices.h"
 #include "shell/ShellFixture.h"
 #include "platform/engine/ui/Button.h"
 #include "services/ServiceHub.h"
@@ -21,6 +24,11 @@ std::string ReadAll(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+struct CountingDevice : platform::DesktopDeviceServices {
+    int backs = 0;
+    void MoveTaskToBack() override { ++backs; }
+};
 
 class GameWithAdsTest : public ShellFixture {
 protected:
@@ -66,6 +74,7 @@ protected:
         server.stop();
         thread.join();
         SelfAd::Instance().Reset();
+        platform::SetDevice(nullptr);
         ShellFixture::TearDown();
     }
     // Frames with a short real pause each, so the server's answers arrive.
@@ -76,6 +85,16 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         return done();
+    }
+    void PressBack() {
+        engine::Input::QueueKey(engine::KeyCode::Back);
+        Frames(2);
+    }
+    CountingDevice* UseCountingDevice() {
+        auto device = std::make_unique<CountingDevice>();
+        CountingDevice* raw = device.get();
+        platform::SetDevice(std::move(device));
+        return raw;
     }
     static engine::GameObject* AdView(const char* name) {
         engine::GameObject* canvas = engine::Scene::Current()->Find("AdCanvas");
@@ -123,6 +142,47 @@ TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewarded
     sim->CloseShowing();
     Seconds(1);
     EXPECT_EQ(revived, 1);
+}
+
+TEST_F(GameWithAdsTest, TheHomeBackKeyAsksWithTheHouseAdQuitDialogFirst) {
+    CountingDevice* device = UseCountingDevice();
+    UseSimAds(R"({"seed": 4, "startDelay": 0.1, "default": {"fillRate": 1, "loadDelay": 0.2}})");
+    AdLogicManager::remoteConfigUrl = Url("/config");
+    Boot();
+    ASSERT_TRUE(RealFramesUntil([] { return SelfAd::Instance().InterstitialReady(true); }, 8));
+    ASSERT_TRUE(Home()->IsShow());
+
+    PressBack();
+    engine::GameObject* view = AdView("ZeltoAdQuit");
+    ASSERT_NE(view, nullptr) << "the back key opens the house-ad quit dialog";
+    SelfAdQuitDialog* dialog = view->GetComponent<SelfAdQuitDialog>();
+    EXPECT_EQ(dialog->adUnit->id, "app.other");
+    EXPECT_TRUE(dialog->uiChild->activeSelf()) << "with the campaign's picture";
+    EXPECT_EQ(device->backs, 0);
+
+    PressBack();  // the dialog takes the key, the home screen under it stays
+    EXPECT_EQ(AdView("ZeltoAdQuit"), nullptr);
+    EXPECT_TRUE(Home()->IsShow());
+    EXPECT_EQ(device->backs, 0);
+
+    PressBack();
+    view = AdView("ZeltoAdQuit");
+    ASSERT_NE(view, nullptr);
+    view->GetComponent<SelfAdQuitDialog>()->uiExitBtn->onClick.Invoke();
+    Frames(2);
+    EXPECT_EQ(AdView("ZeltoAdQuit"), nullptr);
+    EXPECT_EQ(device->backs, 1);
+    EXPECT_TRUE(Home()->IsShow()) << "the game is sent away, not quit";
+}
+
+TEST_F(GameWithAdsTest, WithAdsOffTheHomeBackKeySendsTheAppAwayAtOnce) {
+    CountingDevice* device = UseCountingDevice();
+    Boot();
+    ASSERT_TRUE(Home()->IsShow());
+    PressBack();
+    EXPECT_EQ(device->backs, 1);
+    EXPECT_EQ(AdView("ZeltoQuitWindow"), nullptr);
+    EXPECT_EQ(AdView("ZeltoAdQuit"), nullptr);
 }
 
 }  // namespace

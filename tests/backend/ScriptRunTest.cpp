@@ -84,6 +84,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+    // The game's probe the run is handed (none: a run without the game).
+    GameProbe* runProbe = nullptr;
+
     int Run(const std::string& text, int frames = -1) {
         InputScript script;
         std::string error;
@@ -93,6 +96,7 @@ protected:
         options.height = kH;
         options.frames = frames;
         options.script = script;
+        options.probe = runProbe;
         options.buildFrame = [this](Scene&, DrawList& list) {
             ++draws;
             list.clearColor = Color{0, 0, 1, 1};
@@ -213,11 +217,7 @@ protected:
     FakeProbe probe;
     void SetUp() override {
         ScriptRunTest::SetUp();
-        GameProbe::Register(&probe);
-    }
-    void TearDown() override {
-        GameProbe::Register(nullptr);
-        ScriptRunTest::TearDown();
+        runProbe = &probe;
     }
 };
 
@@ -275,13 +275,12 @@ TEST_F(ScriptRunTest, PlaceAndStateFailuresNameTheirLine) {
     };
     for (const auto& c : cases) {
         router.seen.clear();
-        GameProbe::Register(c.withProbe ? &probe : nullptr);
+        runProbe = c.withProbe ? &probe : nullptr;
         LogCapture log;
         EXPECT_EQ(Run(c.script), 1) << c.script;
         EXPECT_TRUE(log.ContainsAt(LogLevel::Error, c.error)) << c.script;
         EXPECT_EQ(router.seen.size(), c.inputs) << c.script;
     }
-    GameProbe::Register(nullptr);
     EXPECT_FALSE(fs::exists("x.json"));
 }
 

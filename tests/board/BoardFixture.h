@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BlockSounds.h"
 #include "board/Block.h"
 #include "board/BlockContainer.h"
 #include "board/BlockMap.h"
@@ -67,7 +68,7 @@ public:
     }
     void Drop(BlockContainer* p, int r, int c) {
         ASSERT_TRUE(HoldAt(p, r, c)) << "piece does not fit at " << r << "," << c;
-        p->Match();
+        p->Match(BlockSounds::Silent());
         cleared = map->ClearBlocks(lines);
         lines = {};
     }

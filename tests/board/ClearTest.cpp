@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "board/BlockSounds.h"
 #include "BoardFixture.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(Clearing, FlagInLastColumnGivesFullHalfAndEmptyHalf) {
     EXPECT_EQ(lines.lists[0].front(), Cell(3, 8));
     EXPECT_EQ(lines.lists[0].back(), Cell(3, 0));
     EXPECT_TRUE(lines.lists[1].empty());
-    p->Match();
+    p->Match(BlockSounds::Silent());
     EXPECT_EQ(map->ClearBlocks(lines).lines, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "board/BlockSounds.h"
 #include "BoardFixture.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
@@ -14,7 +15,7 @@ namespace {
 class Pieces : public BoardFixture {
 protected:
     void Turn(BlockContainer* p) {
-        p->RotateInClockWise();
+        p->RotateInClockWise(BlockSounds::Silent());
         RunSeconds(0.3f);  // let the quarter turn finish
     }
     // Where a square of a matrix of this size sits in the piece when nothing is turned.
@@ -98,8 +99,8 @@ TEST_F(Pieces, QuarterTurnGivesMatrixAnchorAndBackAfterFour) {
 
 TEST_F(Pieces, SecondTapWhileTurningIsIgnored) {
     BlockContainer* p = Piece(16);
-    p->RotateInClockWise();
-    p->RotateInClockWise();
+    p->RotateInClockWise(BlockSounds::Silent());
+    p->RotateInClockWise(BlockSounds::Silent());
     RunSeconds(0.3f);
     EXPECT_EQ(p->transferMatrix->ToString(), "01/01/11");
     EXPECT_NEAR(std::fmod(p->transform().rotationZ + 360.0f, 360.0f), 270.0f, 0.01f);
@@ -109,7 +110,7 @@ TEST_F(Pieces, SecondTapWhileTurningIsIgnored) {
 TEST_F(Pieces, ResetDuringATurnLeavesThePieceUpright) {
     BlockContainer* p = Piece(16);
     const float origin = p->transform().rotationZ;
-    p->RotateInClockWise();
+    p->RotateInClockWise(BlockSounds::Silent());
     app.Run(3);
     p->Reset();
     RunSeconds(0.5f);
@@ -185,7 +186,7 @@ TEST_F(Pieces, DropFillsExactlyTheShadowCells) {
     BlockContainer* p = Piece(10);
     ASSERT_TRUE(HoldAt(p, 2, 2));
     EXPECT_EQ(CountState(BlockState::halfFilled), 4);
-    p->Match();
+    p->Match(BlockSounds::Silent());
     EXPECT_EQ(CountState(BlockState::filled), 4);
     for (auto [r, c] : {std::pair{2, 2}, {2, 3}, {3, 2}, {3, 3}}) {
         EXPECT_EQ(Cell(r, c)->blockState, BlockState::filled);
@@ -216,9 +217,9 @@ TEST_F(Pieces, ShadowIsRemovedWhenThePieceLeavesWithoutADrop) {
         void (*leave)(BlockContainer*, SaveBox*);
     };
     const Case cases[] = {
-        {"snap back", [](BlockContainer* p, SaveBox*) { p->GoBackOriginPosition(); }},
+        {"snap back", [](BlockContainer* p, SaveBox*) { p->GoBackOriginPosition(BlockSounds::Silent()); }},
         {"park in the hold slot",
-         [](BlockContainer* p, SaveBox* s) { p->extraArea = s; p->MoveToTransferStation(s->extraLocation.Get()); }},
+         [](BlockContainer* p, SaveBox* s) { p->extraArea = s; p->MoveToTransferStation(s->extraLocation.Get(), BlockSounds::Silent()); }},
         {"recycle", [](BlockContainer* p, SaveBox*) { p->Reset(); }},
     };
     for (const Case& k : cases) {
@@ -256,7 +257,7 @@ protected:
     }
     void Park(BlockContainer* p) {
         p->extraArea = slot;
-        p->MoveToTransferStation(slot->extraLocation.Get());
+        p->MoveToTransferStation(slot->extraLocation.Get(), BlockSounds::Silent());
     }
 };
 
@@ -320,7 +321,7 @@ TEST_F(Pieces, RotationIconNeverOnASymmetricPiece) {
 TEST_F(Pieces, PlacedBlockPopsIn) {
     BlockContainer* p = Piece(1);
     ASSERT_TRUE(HoldAt(p, 0, 0));
-    p->Match();
+    p->Match(BlockSounds::Silent());
     engine::GameObject* face = Cell(0, 0)->mFaceImg.Get();
     EXPECT_NEAR(face->transform().localScale.x, 0.8f, 1e-4);
     RunSeconds(0.3f);
@@ -392,7 +393,7 @@ TEST_F(HitTests, PieceOverTheHoldSlot) {
     a->CheckCanPlaceInExtraArea();
     EXPECT_TRUE(a->canPlaceinExtraArea);
     EXPECT_EQ(a->extraArea.Get(), slot);
-    a->MoveToTransferStation(slot->extraLocation.Get());
+    a->MoveToTransferStation(slot->extraLocation.Get(), BlockSounds::Silent());
     b->transform().SetPosition({2000, 0, 0});
     b->CheckCanPlaceInExtraArea();
     EXPECT_FALSE(b->canPlaceinExtraArea) << "the full slot's hit area is off";

@@ -6,7 +6,6 @@
 #include <array>
 #include <fstream>
 
-#include "levels/ChallengeScreens.h"
 #include "levels/GameChallenge.h"
 #include "levels/LevelConfigOperator.h"
 #include "levels/LevelSolver.h"
@@ -14,11 +13,12 @@
 #include "progress/DataConfig.h"
 #include "progress/RewardType.h"
 #include "rules/PropType.h"
+#include "rules/RoundDialogs.h"
 #include "platform/engine/ui/Text.h"
 #include "tests/classic/ClassicFixture.h"
 
 namespace {
-struct ResultLog : ChallengeScreens {
+struct ResultLog : RoundDialogs {
     struct Shown {
         int mode, progress, target;
         bool win;
@@ -31,9 +31,9 @@ struct ResultLog : ChallengeScreens {
     }
 };
 struct DailyAnalytics : AnalyticsLog {
-    std::vector<int> started;
+    std::vector<std::pair<int, int>> started;  // mode, level index
     int finishedDaily = 0, failedDaily = 0;
-    void StartDailyLevel(int mode) override { started.push_back(mode); }
+    void StartDailyLevel(int mode, int levelIndex) override { started.emplace_back(mode, levelIndex); }
     void FinishDailyLevel() override { ++finishedDaily; }
     void FailDailyLevel() override { ++failedDaily; }
 };
@@ -54,7 +54,6 @@ protected:
     std::unique_ptr<GameChallenge> round;
     ResultLog results;
     DailyAnalytics daily;
-    ChallengeScreens* oldResults = nullptr;
     Analytics* oldDaily = nullptr;
     std::filesystem::path levels;
     std::vector<std::filesystem::path> savedRoots;
@@ -62,7 +61,6 @@ protected:
 
     void SetUp() override {
         ClassicFixture::SetUp();
-        oldResults = ChallengeScreens::Set(&results);
         oldDaily = Services().analytics.Install(&daily);
         levels = dir / "levels";
         savedRoots = engine::Resources::Roots();
@@ -74,7 +72,6 @@ protected:
         if (round) round->QuitGame();
         round.reset();
         engine::Resources::SetRoots(savedRoots);
-        ChallengeScreens::Set(oldResults);
         Services().analytics.Install(oldDaily);
         ClassicFixture::TearDown();
     }
@@ -89,7 +86,11 @@ protected:
     GameChallenge& Start(int mode, int levelIndex, DateTime day = DateTime(2026, 3, 10)) {
         // Only the score challenge's board has a hold slot.
         map->extraArea = mode == DataConfig::Id_ScoreMode ? slot : nullptr;
-        round = std::make_unique<GameChallenge>(mode, map);
+        RoundConnections links;
+        links.board = map;
+        links.dialogs = &results;
+        links.analytics = &daily;
+        round = std::make_unique<GameChallenge>(links, static_cast<GameMode>(mode));
         round->LoadGame(day, levelIndex);
         round->endCheck = [this] {
             if (!round->CheckGameOver()) return;
@@ -146,7 +147,7 @@ TEST_F(ChallengeRound, CollectCountsEachItemOnceAndWinsWhenAllAreTaken) {
     GameChallenge& g = Start(DataConfig::Id_CollectMode, level);
     EXPECT_EQ(g.targetCount(), 4);
     EXPECT_EQ(Cell(3, 0)->gameObject()->tag, BlockMap::kTagCollectItem);
-    EXPECT_EQ(daily.started, std::vector<int>{DataConfig::Id_CollectMode});
+    EXPECT_EQ(daily.started, (std::vector<std::pair<int, int>>{{DataConfig::Id_CollectMode, level}}));
     Place(0, 3, 4);
     EXPECT_EQ(g.progressCount(), 4);
     EXPECT_EQ(Cell(3, 0)->gameObject()->tag, BlockMap::kTagUntagged) << "untagged in the model at once";

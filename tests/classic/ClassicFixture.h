@@ -31,13 +31,13 @@
 #include "progress/RewardManager.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "rules/GameSudoku.h"
-#include "rules/GameSudokuScreens.h"
+#include "rules/RoundDialogs.h"
 #include "rules/RoundEffects.h"
 #include "services/DateTime.h"
 #include "services/ServiceHub.h"
 #include "services/TimerUtils.h"
 
-struct ScreensLog : GameSudokuScreens {
+struct ScreensLog : RoundDialogs {
     struct Win {
         int trophy;
         bool newRecord;
@@ -88,10 +88,8 @@ protected:
     AnalyticsLog analytics;
     RatingLog rating;
     ClassicEffects effects;
-    GameSudokuScreens* oldScreens = nullptr;
     Analytics* oldAnalytics = nullptr;
     Rating* oldRating = nullptr;
-    RoundEffects* oldEffects = nullptr;
     std::filesystem::path dir;
     // The game screen's over check is on the per-frame callback while armed.
     MulticastCallback::Id overCheck = 0;
@@ -113,21 +111,15 @@ protected:
         BuildBoard();
         BlockContainerSpawnManager::Instance().Init();
         BlockContainerSpawnManager::Instance().SetScoreHistory(nullptr);
-        oldScreens = GameSudokuScreens::Set(&screens);
         oldAnalytics = Services().analytics.Install(&analytics);
         oldRating = Services().rating.Install(&rating);
-        oldEffects = RoundEffects::Set(&effects);
     }
 
     void TearDown() override {
         if (game) game->QuitGame();
         game.reset();
-        GameSudokuScreens::Set(oldScreens);
         Services().analytics.Install(oldAnalytics);
         Services().rating.Install(oldRating);
-        RoundEffects::Set(oldEffects);
-        LevelManager::Instance().SetRunningTray(nullptr);
-        BlockContainerSpawnManager::Instance().SetCurrentScoreSource(nullptr);
         engine::Input::Reset();
         TimerUtils::SetClock({});
         engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "unused" / "prefs.json"));
@@ -156,6 +148,9 @@ protected:
         if (game) game->QuitGame();
         RoundConnections links;
         links.board = map;
+        links.dialogs = &screens;
+        links.effects = &effects;
+        links.analytics = &analytics;
         game = makeGame ? makeGame(links) : std::make_unique<GameSudoku>(links);
         if (newGame) game->NewGame();
         else game->LoadGame();

@@ -21,6 +21,7 @@
 #include "ui/TransformHelper.h"
 #include "ui/UIGDPRConfirmDialog.h"
 #include "ui/UIWin.h"
+#include "ui/ZeltoAgeGate.h"
 #include "platform/engine/Localization.h"
 
 namespace {
@@ -209,9 +210,14 @@ TEST_F(ClassicGameTest, PlayLeaveContinueAndFinish) {
     Restart();
     Seconds(0.5f);
     EXPECT_EQ(Guide(), nullptr) << "the guide opens by itself only on the first start";
-    // A returning player is asked for data consent first.
+    // A returning player is asked for data consent first, then for an age.
     ASSERT_NE(Control()->uiGDPRConfirm.Get(), nullptr);
     Tap(Control()->uiGDPRConfirm->mAgreeBtn->gameObject());
+    Seconds(0.5f);
+    ZeltoAgeGate* gate = engine::Scene::Current()->FindObjectOfType<ZeltoAgeGate>();
+    ASSERT_NE(gate, nullptr);
+    Tap(gate->uiSliderBackground.Get());
+    Tap(gate->uiConfirmBtn->gameObject());
     Seconds(0.5f);
     ASSERT_TRUE(Home()->IsShow());
     EXPECT_TRUE(Home()->hasGameRecord);

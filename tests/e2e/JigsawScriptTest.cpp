@@ -71,7 +71,7 @@ TEST_F(JigsawScriptTest, HomeBrowserLevelOneEveryPieceResultAndLevelTwoOpen) {
     ASSERT_EQ(Play("look", kToLevelOne, out), 0) << out;
     const Json browser = State("browser");
     EXPECT_EQ(browser["views"], Json::array({"UIJigsaw"}));
-    EXPECT_EQ(browser["jigsawBrowser"]["cards"][1], (Json{{"level", 2}, {"state", "toUnLock"}}));
+    EXPECT_EQ(browser["jigsawBrowser"]["cards"][1], (Json{{"level", 2}, {"state", "toUnLock"}, {"waiting", false}}));
     const Json level = State("level");
     ASSERT_TRUE(level["jigsaw"].is_object()) << level.dump();
     EXPECT_EQ(level["jigsaw"]["level"], 1);
@@ -103,9 +103,9 @@ TEST_F(JigsawScriptTest, HomeBrowserLevelOneEveryPieceResultAndLevelTwoOpen) {
     EXPECT_TRUE(back["round"].is_null());
     const Json& cards = back["jigsawBrowser"]["cards"];
     ASSERT_GE(cards.size(), 3u) << back.dump();
-    EXPECT_EQ(cards[0], (Json{{"level", 1}, {"state", "sovled"}}));
-    EXPECT_EQ(cards[1], (Json{{"level", 2}, {"state", "unSovle"}}));
-    EXPECT_EQ(cards[2], (Json{{"level", 3}, {"state", "toUnLock"}}));
+    EXPECT_EQ(cards[0], (Json{{"level", 1}, {"state", "sovled"}, {"waiting", false}}));
+    EXPECT_EQ(cards[1], (Json{{"level", 2}, {"state", "unSovle"}, {"waiting", false}}));
+    EXPECT_EQ(cards[2], (Json{{"level", 3}, {"state", "toUnLock"}, {"waiting", false}}));
 
     // The store: level 1 solved, level 2 reached.
     std::ifstream prefsIn(dir / "solve-data" / "prefs.json");

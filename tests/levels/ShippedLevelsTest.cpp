@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "board/BlockSounds.h"
 #include "board/BlockContainer.h"
 #include "levels/LevelCheck.h"
 #include "levels/LevelConfigOperator.h"
@@ -73,7 +74,7 @@ protected:
                 engine::GameObject::Destroy(slot);
                 return {progress, target};
             }
-            piece->Match();
+            piece->Match(BlockSounds::Silent());
             const MainMap::Cleared cleared = map->ClearBlocks(lines);
             if (set == LevelSet::clear) {
                 target += piece->blocks.size();

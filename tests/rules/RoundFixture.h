@@ -29,7 +29,7 @@
 // The smallest mode: a round of the test mode that ends when nothing fits.
 class TestMode : public GameLevelLogic {
 public:
-    explicit TestMode(MainMap* map) { InitMainMapData(map); }
+    explicit TestMode(const RoundConnections& links) : GameLevelLogic(links) { InitMainMapData(links.board); }
     int saves = 0;
     int endings = 0;
     bool CheckGameOver() override { return GetOverState() && endings == 0; }
@@ -94,8 +94,6 @@ protected:
     FakeHistory history;
     EffectLog effects;
     SoundLog sounds;
-    RoundEffects* oldEffects = nullptr;
-    RoundSounds* oldSounds = nullptr;
 
     // Boards with a hold slot override this.
     virtual bool WithHoldSlot() const { return false; }
@@ -120,19 +118,23 @@ protected:
         spawner.Init();
         spawner.SetScoreHistory(&history);
         spawner.NewContainerWeight();
-        oldEffects = RoundEffects::Set(&effects);
-        oldSounds = RoundSounds::Set(&sounds);
-        mode = std::make_unique<TestMode>(map);
+        mode = std::make_unique<TestMode>(Links());
         mode->NewGame();
     }
 
     void TearDown() override {
         if (mode) mode->QuitGame();
         mode.reset();
-        RoundEffects::Set(oldEffects);
-        RoundSounds::Set(oldSounds);
         BlockContainerSpawnManager::Instance().SetScoreHistory(nullptr);
-        BlockContainerSpawnManager::Instance().SetCurrentScoreSource(nullptr);
+    }
+
+    // What the game screen would hand a round: this board, the logged effects and sounds.
+    RoundConnections Links() {
+        RoundConnections links;
+        links.board = map;
+        links.effects = &effects;
+        links.sounds = &sounds;
+        return links;
     }
 
     BlockMap* Cell(int r, int c) const { return map->mapBlockList[r][c]; }

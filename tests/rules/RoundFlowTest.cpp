@@ -1,6 +1,7 @@
 // The life of a round: the strike window, refills, when the round is over, quitting.
 #include <set>
 
+#include "board/BlockSounds.h"
 #include "RoundFixture.h"
 
 using RoundFlowTest = RoundFixture;
@@ -81,7 +82,7 @@ TEST_F(RoundFlowTest, EmptiedTrayIsRefilledBeforeTheFitTest) {
     // pieces fits anywhere, and each piece's look was decided against the board after the drop.
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         mode->QuitGame();
-        mode = std::make_unique<TestMode>(map);
+        mode = std::make_unique<TestMode>(Links());
         for (auto& row : map->mapBlockList)
             for (BlockMap* c : row) c->SetClearCount(0);
         // A checkerboard leaves only single cells free, most pieces do not fit.
@@ -114,7 +115,7 @@ TEST_F(HoldSlotRoundTest, LastPieceWithEmptySlotKeepsTheRoundAndBlinks) {
     // Parking it leaves the held piece alone in the tray: that counts as empty and refills.
     BlockContainer* piece = Tray()[0];
     piece->extraArea = slot;
-    piece->MoveToTransferStation(slot->extraLocation.Get());
+    piece->MoveToTransferStation(slot->extraLocation.Get(), BlockSounds::Silent());
     EXPECT_FALSE(slot->hinting);
     mode->JustMoved();
     EXPECT_EQ(Tray().size(), 4u);
@@ -160,7 +161,7 @@ TEST_F(RoundFlowTest, RotationModeRescuesAPieceThatFitsAfterTwoTurns) {
     } cases[] = {{false, true}, {true, false}};
     for (auto c : cases) {
         mode->QuitGame();
-        mode = std::make_unique<TestMode>(map);
+        mode = std::make_unique<TestMode>(Links());
         mode->NewGame();
         FillAllBut({{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}});
         Deal({20});
@@ -238,7 +239,7 @@ protected:
         for (auto& row : map->mapBlockList)
             for (BlockMap* c : row) c->SetClearCount(0);
         engine::Random::SetSeed(seed);
-        mode = std::make_unique<TestMode>(map);
+        mode = std::make_unique<TestMode>(Links());
         mode->NewGame();
         mode->SpawnContainers(1);
         map->CheckAllContainersCanMatch(Tray());

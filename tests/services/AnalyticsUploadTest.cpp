@@ -11,6 +11,7 @@
 #include "platform/services/AnalyticsUploader.h"
 #include "platform/services/DesktopAnalyticsServices.h"
 #include "platform/services/HttpClient.h"
+#include "services/GameServices.h"
 #include "tools/adserver/AnalyticsCollector.h"
 
 namespace {
@@ -149,6 +150,21 @@ TEST_F(AnalyticsUploadTest, EventsReachTheCollectorInOrderAsWritten) {
                           [&] { return server.Received("ga").size() >= ga.size() && server.Received("app").size() >= app.size(); }));
     EXPECT_EQ(server.Received("ga"), ga);
     EXPECT_EQ(server.Received("app"), app);
+}
+
+// No ad manager runs here: the services' own per-frame step alone moves the posts on.
+TEST_F(AnalyticsUploadTest, TheServicesFrameStepPostsWithoutTheAds) {
+    CollectorServer server(dir / "collected");
+    platform::SetAnalyticsCollector(server.Url());
+    InitBoth();
+    AnalyticsManager::Instance().OnEvent("Level_Start");
+    platform::FlushAnalytics();
+    const auto end = std::chrono::steady_clock::now() + 3000ms;
+    while (server.Received("ga").empty() && std::chrono::steady_clock::now() < end) {
+        GameServices::Step();
+        std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_EQ(server.Received("ga"), FileLines(dir / "analytics" / "ga.jsonl"));
 }
 
 TEST_F(AnalyticsUploadTest, NothingIsPostedBeforeConsentNorAfterARefusal) {

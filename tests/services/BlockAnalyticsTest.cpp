@@ -71,8 +71,7 @@ TEST_F(BlockAnalyticsTest, DailyWinAndLossEachCountOneGame) {
     InitBoth();
     Ba().Init();
     const int before = Ba().GetCompleteGame();
-    Ba().dailyLevelIndex = [] { return 7; };
-    Ba().StartDailyLevel(static_cast<int>(GameMode::ScoreChallenge));
+    Ba().StartDailyLevel(static_cast<int>(GameMode::ScoreChallenge), 7);
     Ba().FinishDailyLevel();
     EXPECT_EQ(Ba().GetCompleteGame(), before + 1);
     Ba().StartDailyLevel(GameMode::CollectChallenge, 501);

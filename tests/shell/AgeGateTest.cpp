@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "services/AgeGateController.h"
+#include "ui/UIGDPRConfirmDialog.h"
 #include "ui/ZeltoAgeGate.h"
 
 namespace {
@@ -29,6 +30,15 @@ protected:
         for (ZeltoAgeGate* g : gates)
             if (ZeltoView::IsAlive(g)) return g;
         return nullptr;
+    }
+    ZeltoAgeGate* Shown() {
+        for (ZeltoAgeGate* g : Control()->floatCanvas->gameObject()->GetComponentsInChildren<ZeltoAgeGate>())
+            if (ZeltoView::IsAlive(g) && g->IsShow()) return g;
+        return nullptr;
+    }
+    UIGDPRConfirmDialog* Consent() {
+        UIGDPRConfirmDialog* d = Control()->uiGDPRConfirm.Get();
+        return d && ZeltoView::IsAlive(d) ? d : nullptr;
     }
 };
 
@@ -118,3 +128,38 @@ TEST_F(AgeGateTest, ChildAdsFollowTheAgeAndTheConfiguredChildAge) {
 }
 
 }  // namespace
+
+// In the game: not on the guide's start; after the consent answer (either answer, since the age
+// is about ads); at every later start until an age is given; never once one is.
+TEST_F(AgeGateTest, ItFollowsTheConsentAnswerAndComesBackUntilAnAgeIsGiven) {
+    Seconds(0.5f);
+    EXPECT_EQ(Shown(), nullptr) << "the guide's start";
+    PlayerManager::Instance().AddSudokuLevelPlayTimes();
+    Restart();
+    Seconds(0.5f);
+    ASSERT_NE(Consent(), nullptr);
+    EXPECT_EQ(Shown(), nullptr) << "the consent question comes first";
+    Consent()->ClickDisagree();
+    Seconds(0.5f);
+    ZeltoAgeGate* gate = Shown();
+    ASSERT_NE(gate, nullptr) << "the answer brings the gate";
+    EXPECT_EQ(gate->priacyUrl, UIControl::kPrivacyUrl);
+
+    // Closed before an age was given: the next start opens it by itself, without the question.
+    Restart();
+    Seconds(0.5f);
+    EXPECT_EQ(Consent(), nullptr);
+    gate = Shown();
+    ASSERT_NE(gate, nullptr);
+    gate->uiSlider->SetValue(0.12f);
+    gate->OnConfirmBtnClick();
+    Seconds(0.5f);
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(AgeGateController::GetUserAge(), 12);
+    EXPECT_TRUE(AgeGateController::IsADForChild());
+
+    Restart();
+    Seconds(0.5f);
+    EXPECT_EQ(Shown(), nullptr) << "an age once given is never asked again";
+    EXPECT_EQ(AgeGateController::GetUserAge(), 12);
+}

@@ -1,6 +1,7 @@
 // The jigsaw level browser: its pages and page numbers, the card states, what a tap on each
 // card does, and tables that are empty or shorter than the player's progress.
 #include <algorithm>
+#include <filesystem>
 
 #include "ShellFixture.h"
 #include "jigsaw/GameJigsaw.h"
@@ -9,7 +10,11 @@
 #include "ads/AdCoordinator.h"
 #include "services/RemoteConfig.h"
 #include "services/ServiceHub.h"
+#include "platform/engine/ContentPacks.h"
+#include "progress/DataConfig.h"
 #include "platform/engine/Localization.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Input.h"
 #include "ui/GameObjectPool.h"
 
@@ -240,4 +245,135 @@ TEST_F(JigsawBrowserTest, TheLockTipOffersTheClassicGame) {
     EXPECT_FALSE(Browser()->IsShow());
     ASSERT_NE(Round(), nullptr);
     EXPECT_EQ(Round()->gameMode, GameMode::Classic);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The browser's second download: the jigsaw pictures are declared as coming later, and until
+// they arrive the resource roots hold every file but them (links to the real ones).
+class LatePicturesTest : public JigsawBrowserTest {
+protected:
+    int fetches = 0;
+    std::vector<fs::path> savedRoots;
+    std::vector<std::pair<fs::path, fs::path>> late;  // link to make on arrival, its file
+
+    void SetUp() override {
+        JigsawBrowserTest::SetUp();
+        savedRoots = engine::Resources::Roots();
+        std::vector<fs::path> roots;
+        for (size_t i = 0; i < savedRoots.size(); ++i) {
+            const fs::path mirror = dir / "roots" / std::to_string(i);
+            fs::create_directories(mirror);
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(savedRoots[i], ec)) {
+                if (entry.path().filename() != "Texture") {
+                    fs::create_symlink(fs::absolute(entry.path()), mirror / entry.path().filename());
+                    continue;
+                }
+                fs::create_directories(mirror / "Texture");
+                for (const auto& file : fs::directory_iterator(entry.path())) {
+                    const fs::path link = mirror / "Texture" / file.path().filename();
+                    if (file.path().filename().string().starts_with("jigsaw_img_")) late.emplace_back(link, fs::absolute(file.path()));
+                    else fs::create_symlink(fs::absolute(file.path()), link);
+                }
+            }
+            roots.push_back(mirror);
+        }
+        ASSERT_FALSE(late.empty()) << "no jigsaw pictures under the resource roots";
+        engine::Resources::SetRoots(roots);
+        engine::ContentPacks::Expect(DataConfig::Pack_JigsawPictures, [this](const std::string&) { ++fetches; });
+    }
+    void TearDown() override {
+        engine::ContentPacks::Reset();
+        engine::Resources::SetRoots(savedRoots);
+        JigsawBrowserTest::TearDown();
+    }
+    // What the browser backend does when the download is in: the files, then the word.
+    void Arrive() {
+        for (const auto& [link, file] : late) fs::create_symlink(file, link);
+        engine::ContentPacks::Arrived(DataConfig::Pack_JigsawPictures);
+    }
+    static bool Shown(engine::Ref<engine::GameObject>& o) { return o && o->activeSelf(); }
+    static engine::Image* Picture(ItemJigsawLevel* card, size_t frame) {
+        engine::GameObject* img = card->goStateList[frame]->Find("Img");
+        return img ? img->GetComponent<engine::Image>() : nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(LatePicturesTest, OpenCardsWaitForThePicturesAndShowThemWhenTheyArrive) {
+    Boot();
+    Progress(1);  // level 1 solved, level 2 open, level 3 next
+    Open();
+    UIJigsaw* b = Browser();
+    const std::string loading = engine::Localization::Translate("JIGSAW_PICTURES_LOADING");
+    struct Case {
+        int level;
+        bool waits;
+        size_t frame;  // the state's own frame, hidden while it waits
+    } cases[] = {{1, true, 3}, {2, true, 2}, {3, false, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        ItemJigsawLevel* card = b->GetLevel(c.level);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->waitingForPictures, c.waits);
+        EXPECT_EQ(Shown(card->goLoading), c.waits);
+        EXPECT_EQ(Shown(card->goStateList[c.frame]), !c.waits);
+        if (c.waits) EXPECT_EQ(card->textLoading->text, loading);
+    }
+    // A tap on an open level says the pictures are coming; nothing starts, and no verdict on
+    // the puzzle is kept from the time its pictures were missing.
+    b->GetLevel(2)->OnBtnTrigger();
+    Seconds(0.5f);
+    EXPECT_TRUE(b->IsShow());
+    EXPECT_EQ(ScriptGameProbe::Jigsaw(), nullptr);
+    EXPECT_EQ(UIControl::lastMessage, loading);
+    EXPECT_FALSE(UIJigsaw::LevelAvailable(2));
+    EXPECT_EQ(fetches, 0) << "nothing is fetched again while the first fetch runs";
+
+    Arrive();
+    Frames(1);
+    for (int level : {1, 2}) {
+        ItemJigsawLevel* card = b->GetLevel(level);
+        EXPECT_FALSE(card->waitingForPictures) << level;
+        EXPECT_FALSE(Shown(card->goLoading)) << level;
+    }
+    ASSERT_TRUE(Shown(b->GetLevel(2)->goStateList[2]));
+    ASSERT_NE(Picture(b->GetLevel(2), 2), nullptr);
+    EXPECT_NE(Picture(b->GetLevel(2), 2)->sprite, nullptr);
+    EXPECT_NE(Picture(b->GetLevel(1), 3)->sprite, nullptr);
+    EXPECT_TRUE(UIJigsaw::LevelAvailable(2));
+    b->GetLevel(2)->OnBtnTrigger();
+    Seconds(0.6f);
+    ASSERT_NE(ScriptGameProbe::Jigsaw(), nullptr);
+    EXPECT_EQ(ScriptGameProbe::Jigsaw()->levelId, 2);
+}
+
+TEST_F(LatePicturesTest, AFailedFetchSaysSoAndATapTriesAgain) {
+    Boot();
+    Open();
+    UIJigsaw* b = Browser();
+    {
+        engine::LogCapture log;
+        engine::ContentPacks::Failed(DataConfig::Pack_JigsawPictures, "HTTP 404");
+        EXPECT_TRUE(log.Contains("could not be loaded: HTTP 404"));
+    }
+    Frames(1);
+    ItemJigsawLevel* card = b->GetLevel(1);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->waitingForPictures);
+    EXPECT_EQ(card->textLoading->text, engine::Localization::Translate("JIGSAW_PICTURES_FAILED"));
+    card->OnBtnTrigger();
+    Frames(1);
+    EXPECT_EQ(fetches, 1);
+    EXPECT_EQ(engine::ContentPacks::State(DataConfig::Pack_JigsawPictures), engine::PackState::Loading);
+    EXPECT_EQ(b->GetLevel(1)->textLoading->text, engine::Localization::Translate("JIGSAW_PICTURES_LOADING"));
+    EXPECT_EQ(ScriptGameProbe::Jigsaw(), nullptr);
+    // A second tap while that fetch runs starts no other.
+    b->GetLevel(1)->OnBtnTrigger();
+    Frames(1);
+    EXPECT_EQ(fetches, 1);
 }

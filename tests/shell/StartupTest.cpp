@@ -291,11 +291,13 @@ TEST_F(OpenerTest, DialogsOfLaterScreensAskForTheirResource) {
     c->ShowUITipDailyInformation(DateTime(2026, 3, 10), 3);
     c->ShowUITipJigsawAccount(2, true);
     c->ShowUIJigSawLockTip();
-    const std::vector<std::string> expected = {"UITipCalendar", "UITipDailyChallenge", "UITipDailyTask"};
-    EXPECT_EQ(UIControl::missingDialogs, expected);
-    // The target tip and the day's card are in this build.
+    EXPECT_TRUE(UIControl::missingDialogs.empty()) << UIControl::missingDialogs.front();
+    // The daily tips are in this build.
     EXPECT_NE(c->uiTipTarget.Get(), nullptr);
     EXPECT_NE(c->uiTipDailyInformation.Get(), nullptr);
+    EXPECT_NE(c->uiTipCalendar.Get(), nullptr);
+    EXPECT_NE(c->uiTipChallengeMode.Get(), nullptr);
+    EXPECT_NE(c->uiTipDailyTask.Get(), nullptr);
     // The jigsaw's result and lock tip are in this build.
     EXPECT_NE(c->uiJigsawAccount.Get(), nullptr);
     EXPECT_NE(c->uiJigsawLockTip.Get(), nullptr);

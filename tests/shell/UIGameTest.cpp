@@ -17,6 +17,7 @@
 #include "ui/TransformHelper.h"
 #include "ui/UIFloatDialog.h"
 #include "ui/AnimationController.h"
+#include "ui/AudioManager.h"
 #include "ui/Localize.h"
 #include "platform/engine/Localization.h"
 #include "platform/engine/Prefab.h"
@@ -77,6 +78,18 @@ TEST_F(UIGameTest, ClassicHandsTheAnimatorToTheHoldSlotAndShowsTheTrophyLabel) {
     ASSERT_NE(trophy, nullptr);
     EXPECT_TRUE(trophy->activeInHierarchy());
     EXPECT_EQ(Round()->Tray()->size(), 3u);
+}
+
+TEST_F(UIGameTest, TheRoundPlaysAndOpensThroughTheScenesManagers) {
+    Boot();
+    StartClassic();
+    const RoundConnections& links = Round()->Connections();
+    ASSERT_NE(AudioManager::Existing(), nullptr);
+    ASSERT_NE(AnimationController::Existing(), nullptr);
+    EXPECT_EQ(links.sounds, static_cast<RoundSounds*>(AudioManager::Existing()));
+    EXPECT_EQ(links.effects, static_cast<RoundEffects*>(AnimationController::Existing()));
+    EXPECT_EQ(links.dialogs, static_cast<RoundDialogs*>(Control()));
+    EXPECT_EQ(&links.Sounds(), links.sounds);
 }
 
 TEST_F(UIGameTest, ScoreJumpCountsUpInEvenStepsToTheTrueScore) {

@@ -1,5 +1,6 @@
 // The four shipped tutorial levels: made by the design, readable, and such that the guide's
 // acceptance rule lets exactly the drops through that clear every filled cell.
+#include "board/BlockSounds.h"
 #include "tutorial/TutorialFixture.h"
 
 #include <set>
@@ -85,7 +86,7 @@ TEST_F(TutorialFixture, OnEveryStepTheRuleMeansTheDropClearsEverything) {
                     for (const BlockMap* cell : piece->matchingMapBlocks)
                         covered.emplace_back(cell->location.rowIndex, cell->location.cloumnIndex);
                     std::sort(covered.begin(), covered.end());
-                    piece->Match();
+                    piece->Match(BlockSounds::Silent());
                     map->ClearBlocks(lines);
                     const bool cleared = Filled() == 0;
                     EXPECT_EQ(rule, cleared) << "step " << step << ", shape " << shape << " turned " << turns
@@ -110,7 +111,7 @@ TEST_F(TutorialFixture, TheIntendedDropOfEachStepSolvesIt) {
         BlockContainer* piece = Tray()[0];
         EXPECT_EQ(piece->id, design.shapeId);
         for (int t = 0; t < design.clockwiseTurns; ++t) {
-            piece->RotateInClockWise();
+            piece->RotateInClockWise(BlockSounds::Silent());
             RunSeconds(0.3f);
         }
         // The anchor is the first square of the turned shape's top row.

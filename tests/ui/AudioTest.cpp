@@ -108,12 +108,15 @@ TEST_F(AudioTest, TheStrikeClipFollowsTheCountAndStopsAtTheLast) {
         m->PlayInStrike(c.count);
         EXPECT_EQ(audio.Effects(), std::vector<std::string>{c.clip});
     }
-    // The round's clear sounds reach the manager through its plug.
+    // A round and its pieces reach the manager through the interface they are handed.
     audio.calls.clear();
-    RoundSounds::Get().PlayInStrike(1);
-    BlockSounds::Get().PlayInPlaceBlock();
-    EXPECT_EQ(audio.Effects(), (std::vector<std::string>{"mCombos1", "mPlaceBlock"}));
-    EXPECT_EQ(RoundSounds::Get().ComboClipCount(), 5);
+    RoundSounds& round = *m;
+    BlockSounds& pieces = round;
+    round.PlayInStrike(1);
+    pieces.PlayInPlaceBlock();
+    round.PlayInCollectFlower();
+    EXPECT_EQ(audio.Effects(), (std::vector<std::string>{"mCombos1", "mPlaceBlock", "mDailyCollectItem"}));
+    EXPECT_EQ(round.ComboClipCount(), 5);
 }
 
 TEST_F(AudioTest, TheMusicFollowsTheSavedSwitchAndRestartsWhenTurnedOn) {

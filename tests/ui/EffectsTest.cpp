@@ -155,12 +155,13 @@ TEST_F(EffectsTest, TheComboAndStrikeLabelsAndPlaces) {
     EXPECT_EQ(Label(combo, "TextNumber"), "x3");
     EXPECT_EQ(Label(combo, "TextScore"), "+120");
     EXPECT_EQ(combo->transform().localPosition(), engine::Vec3(0, 0, 0));
-    // The round reaches the effects through its plug.
-    RoundEffects::Get().PlayStrikeAnim({0.5f, 0.5f, 0}, 30);
+    // A round reaches the effects through the interface it is handed.
+    RoundEffects& round = *fx;
+    round.PlayStrikeAnim({0.5f, 0.5f, 0}, 30);
     GameObject* good = GameObjectPool::Instance()->cache.find("ItemEfGood")->second[0].Get();
     EXPECT_EQ(Label(good, "TextScore"), "+30");
     EXPECT_EQ(Label(good, "Label"), engine::Localization::Translate("PUBLIC_TEXT_GOOD"));
-    RoundEffects::Get().PlayNoSpaceAnim();
+    round.PlayNoSpaceAnim();
     EXPECT_EQ(Pooled("NoSpace"), 1u);
 }
 

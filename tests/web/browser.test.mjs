@@ -169,14 +169,43 @@ test('the back key pauses a game', async () => {
   }
 });
 
-test('the jigsaw browser opens level 1, whose pieces are cut and lie at their targets', async () => {
+// Saturated points in the picture box of the first card: none while it shows the loading note
+// (white with dark text), many once it shows its picture.
+async function colouredPoints(page) {
+  const card = await page.evaluate(() => window.ninefold.objectPoint('ItemJigsawPicture'));
+  let n = 0;
+  for (let dy = -80; dy <= 80; dy += 40)
+    for (let dx = -80; dx <= 80; dx += 40) {
+      const [r, g, b] = await pixel(page, card.x + dx, card.y + 10 + dy);
+      if (Math.max(r, g, b) - Math.min(r, g, b) > 60) ++n;
+    }
+  return n;
+}
+
+test('the jigsaw browser waits for the second download, then level 1 opens with its pieces cut', async () => {
+  const release = server.hold('ninefold-jigsaw.data');
   const { browser, cleanup } = await launch();
   try {
     const { page } = await openGame(browser, server.url);
     await toHome(page);
     await tap(page, 'BtnJigsaw');
     let s = await until(page, s => s.jigsawBrowser && s.top === 'UIJigsaw');
+    assert.equal(s.jigsawBrowser.pictures, 'loading');
     assert.equal(s.jigsawBrowser.cards[0].level, 1);
+    assert.equal(s.jigsawBrowser.cards[0].waiting, true);
+    await new Promise(r => setTimeout(r, 600));  // the browser's opening slide settles
+    assert.equal(await colouredPoints(page), 0, 'the card shows the loading note, not a picture');
+    // A tap says the pictures are coming and starts nothing.
+    await tap(page, 'ItemJigsawPicture');
+    s = await until(page, s => s.dialogs.includes('UITipMessage'));
+    assert.equal(s.jigsaw, null);
+    assert.equal(s.top === 'UIJigsaw' || s.top === 'UITipMessage', true, `top ${s.top}`);
+
+    release();
+    s = await until(page, s => s.jigsawBrowser.pictures === 'ready' && !s.jigsawBrowser.cards.some(c => c.waiting), 20000);
+    await until(page, s => !s.dialogs.includes('UITipMessage'), 10000);
+    assert.ok(await colouredPoints(page) >= 5, 'the card shows its picture');
+
     await tap(page, 'ItemJigsawPicture');
     s = await until(page, s => s.jigsaw && !s.jigsaw.cutting && s.jigsaw.pieces.length > 0, 20000);
     assert.equal(s.jigsaw.level, 1);
@@ -188,6 +217,25 @@ test('the jigsaw browser opens level 1, whose pieces are cut and lie at their ta
     assert.deepEqual(moved.at, moved.target);
     assert.equal(moved.matched, true);
   } finally {
+    release();
+    await cleanup();
+  }
+});
+
+test('a failed download of the pictures shows on the cards and a tap fetches them again', async () => {
+  server.refuse('ninefold-jigsaw.data', 3);  // the first fetch and both of its retries
+  const { browser, cleanup } = await launch();
+  try {
+    const { page } = await openGame(browser, server.url);
+    await toHome(page);
+    await tap(page, 'BtnJigsaw');
+    let s = await until(page, s => s.jigsawBrowser && s.jigsawBrowser.pictures === 'failed', 20000);
+    assert.equal(s.jigsawBrowser.cards[0].waiting, true);
+    await tap(page, 'ItemJigsawPicture');
+    s = await until(page, s => s.jigsawBrowser.pictures === 'ready' && !s.jigsawBrowser.cards.some(c => c.waiting), 20000);
+    assert.equal(s.jigsaw, null, 'the tap fetched the pictures and started no level');
+  } finally {
+    server.refuse('ninefold-jigsaw.data', 0);
     await cleanup();
   }
 });

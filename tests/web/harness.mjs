@@ -10,9 +10,20 @@ import puppeteer from 'puppeteer-core';
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
+// A static server for the built page. hold(name) keeps answers for that file back until the
+// returned function is called; refuse(name, n) answers its next n requests with 503.
 export async function serve(root) {
+  const held = new Map(), refused = new Map();
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
+    const name = path.replace(/^[/\\]+/, '');
+    if (refused.get(name) > 0) {
+      refused.set(name, refused.get(name) - 1);
+      res.writeHead(503);
+      res.end();
+      return;
+    }
+    if (held.has(name)) await held.get(name).promise;
     try {
       const body = await readFile(join(root, path));
       res.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
@@ -23,7 +34,17 @@ export async function serve(root) {
     }
   });
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/ninefold.html`, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/ninefold.html`,
+    close: () => { for (const h of held.values()) h.release(); server.close(); },
+    hold(file) {
+      let release;
+      const promise = new Promise(r => { release = r; });
+      held.set(file, { promise, release });
+      return () => { held.delete(file); release(); };
+    },
+    refuse(file, times) { refused.set(file, times); },
+  };
 }
 
 export function findChromium() {
@@ -60,21 +81,23 @@ export async function openGame(browser, url) {
 export const state = page => page.evaluate(() => window.ninefold.state());
 
 // From start-up to the home screen, answering what the game asks on the way: the first-run
-// guide (skipped) and the privacy question (agreed), whichever come.
+// guide (skipped), the privacy question (agreed) and the age gate (the slider's middle, then
+// confirm), whichever come.
 export async function toHome(page) {
-  const asks = { UITipHelp: 'BtnClose', UIGDPRConfirmDialog: 'BtnAgree' };
+  const asks = { UITipHelp: ['BtnClose'], UIGDPRConfirmDialog: ['BtnAgree'], ZeltoAgeGate: ['SliderBg', 'BtnConfirm'] };
+  const shown = s => [...s.dialogs, ...s.views];
   for (let step = 0; step < 10; ++step) {
-    const s = await until(page, s => s.top === 'UIHome' || s.top === 'UIGDPRConfirmDialog', 20000);
-    const open = s.dialogs.find(d => asks[d]);
+    const s = await until(page, s => ['UIHome', 'UIGDPRConfirmDialog', 'ZeltoAgeGate'].includes(s.top), 20000);
+    const open = shown(s).find(d => asks[d]);
     if (!open) {
       // A question may follow the one just answered: home is reached once none comes.
       await new Promise(r => setTimeout(r, 800));
       const again = await state(page);
-      if (again.top === 'UIHome' && !again.dialogs.some(d => asks[d])) return again;
+      if (again.top === 'UIHome' && !shown(again).some(d => asks[d])) return again;
       continue;
     }
-    await tap(page, asks[open]);
-    await until(page, (s, d) => !s.dialogs.includes(d), 5000, open);
+    for (const name of asks[open]) await tap(page, name);
+    await until(page, (s, d) => !s.dialogs.includes(d) && !s.views.includes(d), 5000, open);
   }
   throw new Error('the home screen never came');
 }

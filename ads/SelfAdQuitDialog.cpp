@@ -1,0 +1,79 @@
+#include "ads/SelfAdQuitDialog.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdSdk.h"
+#include "ads/SelfAdWrapper.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefab.h"
+#include "platform/services/DeviceServices.h"
+#include "services/AnalyticsManager.h"
+#include "services/Utils.h"
+#include "ui/UIUtils.h"
+
+NF_LISTED_FIELDS_DEFINE(SelfAdQuitDialog)
+
+void SelfAdQuitDialog::Start() {
+    engine::Ref<SelfAdQuitDialog> self = this;
+    auto wire = [&self](engine::Ref<engine::Button>& ref, void (SelfAdQuitDialog::*action)()) {
+        if (engine::Button* b = ref.Get())
+            b->onClick.AddListener([self, action] {
+                if (SelfAdQuitDialog* d = self.Get(); d && IsAlive(d)) (d->*action)();
+            });
+    };
+    wire(uiCloseBtn, &SelfAdQuitDialog::OnCancelBtn);
+    wire(uiMoreBtn, &SelfAdQuitDialog::OnCancelBtn);
+    wire(uiExitBtn, &SelfAdQuitDialog::OnExitBtn);
+    wire(uiAdImg, &SelfAdQuitDialog::OnAdClick);
+}
+
+void SelfAdQuitDialog::BeforeShow() {
+    engine::GameObject* box = boxRectTrans.Get();
+    if (!box) return;
+    // The banner keeps its strip; the dialog's box ends where it begins.
+    engine::RectTransform& t = box->transform();
+    t.Stretch();
+    const float room = static_cast<float>(SelfAdWrapper::BANNER_HEIGHT);
+    if (AdSdk::BANNER_POSITION == AdBannerPosition::Bottom) {
+        t.sizeDelta = {0, -room};
+        t.anchoredPosition = {0, room / 2};
+    } else if (AdSdk::BANNER_POSITION == AdBannerPosition::Top) {
+        t.sizeDelta = {0, -room};
+        t.anchoredPosition = {0, -room / 2};
+    }
+}
+
+void SelfAdQuitDialog::ShowQuitDialog() {
+    if (engine::GameObject* area = uiChild.Get()) area->SetActive(false);
+    Show(true);
+    if (!adUnit) return;
+    engine::Image* image = uiAdImage.Get();
+    if (!image) return;
+    image->sprite = nullptr;
+    engine::Ref<SelfAdQuitDialog> self = this;
+    StartRoutine(UIUtils::SetTexture(image, adUnit->GetInterstitial(isPortrait), [self] {
+        if (SelfAdQuitDialog* d = self.Get(); d && IsAlive(d)) d->OnSetTextureFinish();
+    }));
+}
+
+void SelfAdQuitDialog::OnSetTextureFinish() {
+    // A picture that did not load leaves the area hidden: an empty frame is no ad, and the
+    // dialog still works as a plain quit dialog.
+    engine::Image* image = uiAdImage.Get();
+    if (engine::GameObject* area = uiChild.Get()) area->SetActive(image && image->sprite);
+}
+
+void SelfAdQuitDialog::OnCancelBtn() { Close(true); }
+
+void SelfAdQuitDialog::OnExitBtn() {
+    Close(true);
+    Utils::SentToBack();
+}
+
+void SelfAdQuitDialog::OnAdClick() {
+    if (!adUnit) return;
+    AnalyticsManager::Instance().OnAdRecommendEvent("AD_RECOMMEND_QUIT", adUnit->id);
+    engine::Log::Info("OnAdClick : " + adUnit->url);
+    platform::Device().OpenUrl(adUnit->url);
+    Close(true);
+}

@@ -1,0 +1,26 @@
+#include "levels/ItemDailyTaskButton.h"
+
+#include "progress/PlayerManager.h"
+#include "ui/ScreenKit.h"
+#include "ui/UIControlStandIn.h"
+
+void ItemDailyTaskButton::Start() {
+    ScreenKit::Wire(button, [] {
+        ScreenKit::Click();
+        UIControlStandIn::Get().ShowUITipDailyTask();
+    });
+    RefreshBadge();
+}
+
+// The task record follows the clock, so the badge comes back on a new day by itself.
+void ItemDailyTaskButton::Update() { RefreshBadge(); }
+
+void ItemDailyTaskButton::RefreshBadge() {
+    engine::GameObject* badge = goBadge.Get();
+    if (!badge) return;
+    const DataDailyTaskInfo& task = PlayerManager::Instance().GetDailyTaskInfo();
+    const bool show = !task.finishDailyTask && !task.hasShown;
+    if (badge->activeSelf() != show) badge->SetActive(show);
+}
+
+NF_LISTED_FIELDS_DEFINE(ItemDailyTaskButton)

@@ -1,0 +1,277 @@
+// The upgrade question and the consent door of the ad start-up, and the gift icon that shows a
+// recommended house-ad campaign.
+#include <gtest/gtest.h>
+
+#include "ads/AdLogicManager.h"
+#include "ads/SelfAd.h"
+#include "ads/SelfAdWrapper.h"
+#include "ads/UIGiftIcon.h"
+#include "platform/engine/Localization.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/services/DesktopDeviceServices.h"
+#include "services/DataGDPRConfirm.h"
+#include "shell/ShellComponents.h"
+#include "tests/ads/AdsFixture.h"
+#include "ui/ZeltoCommonMsgDialog.h"
+
+namespace {
+
+struct LinkDevice : platform::DesktopDeviceServices {
+    std::vector<std::string>* opened = nullptr;
+
+protected:
+    bool LaunchUrl(const std::string& url) override {
+        opened->push_back(url);
+        return true;
+    }
+};
+
+const std::string kPicture = std::string(NF_BINARY_DIR) + "/assets/Texture/jigsaw_img_c6.png";
+const std::string kIcon = std::string(NF_BINARY_DIR) + "/assets/Texture/gift_box.png";
+
+class AdDialogsTest : public AdsFixture {
+protected:
+    std::vector<std::string> opened;
+    engine::GameObject* canvas = nullptr;
+    AdLogicManager* logic = nullptr;
+
+    void SetUp() override {
+        AdsFixture::SetUp();
+        RegisterShellComponents();
+        ASSERT_TRUE(engine::Localization::Load());
+        engine::Localization::SetLanguage("English");
+        auto device = std::make_unique<LinkDevice>();
+        device->opened = &opened;
+        platform::SetDevice(std::move(device));
+        DataGDPRConfirm::Reset();
+        SelfAd::Instance().Reset();
+        canvas = engine::GameObject::Create("Canvas");
+        logic = AdLogicManager::Instance();
+        logic->canvasGo = canvas;
+    }
+    void TearDown() override {
+        SelfAd::Instance().Reset();
+        DataGDPRConfirm::Reset();
+        platform::SetDevice(nullptr);
+        AdsFixture::TearDown();
+    }
+    template <class T>
+    std::vector<T*> Open() const {
+        std::vector<T*> out;
+        for (size_t i = 0; i < canvas->childCount(); ++i) {
+            engine::GameObject* child = canvas->GetChild(i);
+            if (T* d = child && child->activeSelf() ? child->GetComponent<T>() : nullptr; d && ZeltoView::IsAlive(d))
+                out.push_back(d);
+        }
+        return out;
+    }
+    // The configuration's "app_opts" (made ready on first use, changed in place afterwards).
+    void AppOpts(const std::string& text) {
+        AdConfig* config = AdConfig::Existing();
+        if (!config || !config->ready) {
+            ReadyConfig({{"app_opts", text}});
+            return;
+        }
+        auto table = std::dynamic_pointer_cast<TableProvider>(config->remoteConfig);
+        ASSERT_NE(table, nullptr);
+        table->values["app_opts"] = text;
+    }
+    // A recommendable campaign: not installed, icon and portrait picture on disk.
+    static std::shared_ptr<SelfAdCampaign> AddCampaign(const std::string& id) {
+        auto c = std::make_shared<SelfAdCampaign>();
+        c->id = id;
+        c->url = "https://store.example/" + id;
+        auto asset = [&](const std::string& file) {
+            auto a = std::make_shared<SelfAdAsset>();
+            a->id = id;
+            a->assetUrl = file;
+            a->isLoaded = true;
+            return a;
+        };
+        c->assetsIcon.push_back(asset(kIcon));
+        c->assetsPortrait.push_back(asset(kPicture));
+        SelfAd::Instance().selfAdUnitList.push_back(c);
+        return c;
+    }
+};
+
+TEST_F(AdDialogsTest, TheUpgradeQuestionFollowsForceRedirect) {
+    struct Case {
+        const char* forceRedirect;
+        std::vector<std::string> buttons;  // labels, left to right; empty: no dialog
+    };
+    const Case cases[] = {
+        {"0", {}}, {"1", {}}, {"4", {}}, {"x", {}}, {"2", {"Cancel", "Ok"}}, {"3", {"Ok"}},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& pressed : c.buttons) {
+            SCOPED_TRACE(std::string("force_redirect ") + c.forceRedirect + ", " + pressed);
+            opened.clear();
+            AppOpts(std::string("force_redirect=") + c.forceRedirect +
+                    ";redirect_url=https%3A%2F%2Fstore.example%2Fnew%3Fid%3Dgame");
+            logic->ShowUpgradeDialog();
+            Frames(1);
+            auto dialogs = Open<ZeltoCommonMsgDialog>();
+            ASSERT_EQ(dialogs.size(), 1u);
+            ZeltoCommonMsgDialog* d = dialogs[0];
+            EXPECT_EQ(d->uiTitle->text, "Upgrade");
+            EXPECT_EQ(d->uiContent->text, "There is a New Version Available. \n Get new Version now!");
+            std::vector<std::string> labels;
+            engine::Button* press = nullptr;
+            for (auto& b : d->buttons) {
+                labels.push_back(b->gameObject()->GetComponentInChildren<engine::Text>(true)->text);
+                if (labels.back() == pressed) press = b.Get();
+            }
+            EXPECT_EQ(labels, c.buttons);
+            ASSERT_NE(press, nullptr);
+            press->onClick.Invoke();
+            Frames(1);
+            EXPECT_TRUE(Open<ZeltoCommonMsgDialog>().empty());
+            // Confirm opens the link with its escapes decoded; cancel does nothing.
+            EXPECT_EQ(opened, pressed == "Ok" ? std::vector<std::string>{"https://store.example/new?id=game"}
+                                              : std::vector<std::string>{});
+        }
+        if (c.buttons.empty()) {
+            SCOPED_TRACE(std::string("force_redirect ") + c.forceRedirect);
+            AppOpts(std::string("force_redirect=") + c.forceRedirect + ";redirect_url=https://a.example/");
+            logic->ShowUpgradeDialog();
+            Frames(1);
+            EXPECT_TRUE(Open<ZeltoCommonMsgDialog>().empty());
+        }
+    }
+}
+
+TEST_F(AdDialogsTest, TheUpgradeQuestionNeverOpensALinkThatIsNotHttp) {
+    AppOpts("force_redirect=3;redirect_url=javascript%3Aalert(1)");
+    logic->ShowUpgradeDialog();
+    Frames(1);
+    auto dialogs = Open<ZeltoCommonMsgDialog>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    dialogs[0]->buttons[0]->onClick.Invoke();
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(AdDialogsTest, TheConsentQuestionComesOnceUntilAnsweredAndNeverTwice) {
+    DataGDPRConfirm::Instance().Init();
+    ASSERT_TRUE(DataGDPRConfirm::Instance().GetGDPRFirstShow());
+    logic->ShowGDPRDialog();
+    logic->ShowGDPRDialog();  // the open one stays the only one
+    Frames(1);
+    auto open = Open<UIFloatDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_STREQ(open[0]->TypeName(), "UIGDPRConfirmDialog") << "the game's own consent dialog";
+    // Another canvas given: no second question while one is open anywhere.
+    engine::GameObject* other = engine::GameObject::Create("Other");
+    logic->ShowGDPRDialog(other);
+    Frames(1);
+    EXPECT_EQ(other->childCount(), 0u);
+
+    DataGDPRConfirm::Instance().Answer(true);
+    open[0]->Close(false);
+    Frames(60);
+    logic->ShowGDPRDialog(other);
+    Frames(1);
+    EXPECT_TRUE(Open<UIFloatDialog>().empty());
+    EXPECT_EQ(other->childCount(), 0u) << "answered: never asked again";
+}
+
+TEST_F(AdDialogsTest, CloseSelfAdDialogClosesEveryFloatingDialogOnTheCanvas) {
+    EXPECT_FALSE(logic->CloseSelfAdDialog());
+    ZeltoCommonMsgDialog::Show("a", "b", [] {}, canvas);
+    ZeltoCommonMsgDialog::Show("c", "d", [] {}, canvas);
+    Frames(1);
+    ASSERT_EQ(Open<ZeltoCommonMsgDialog>().size(), 2u);
+    EXPECT_TRUE(logic->CloseSelfAdDialog());
+    Frames(1);
+    EXPECT_TRUE(Open<ZeltoCommonMsgDialog>().empty());
+}
+
+// The home screen's gift icon, in a small screen of its own.
+class GiftIconTest : public AdDialogsTest {
+protected:
+    UIGiftIcon* icon = nullptr;
+
+    void SetUp() override {
+        AdDialogsTest::SetUp();
+        AdSdk& sdk = *AdSdk::Instance();
+        sdk.showSelfAd = true;
+        sdk.isLandscape = false;
+        engine::GameObject* screen = engine::Prefabs::Instantiate("UIHome", canvas);
+        ASSERT_NE(screen, nullptr);
+        engine::GameObject* holder = screen->Find("GiftIcon");
+        ASSERT_NE(holder, nullptr);
+        icon = holder->GetComponent<UIGiftIcon>();
+        ASSERT_NE(icon, nullptr);
+        Frames(1);
+    }
+    void Recommend(const std::vector<std::string>& ids) { AdSdk::Instance()->recommendAds = ids; }
+};
+
+TEST_F(GiftIconTest, TheIconShowsARecommendedCampaignAndAPressShowsItThenMovesOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> campaigns, recommended;
+        bool showSelfAd, oneTime;
+        std::vector<std::string> shown;  // the icon's campaign before each press; "" hidden
+    };
+    const Case cases[] = {
+        {"two campaigns rotate", {"a", "b"}, {"a", "b"}, true, false, {"a", "b", "a"}},
+        {"one time", {"a", "b"}, {"a", "b"}, true, true, {"a", ""}},
+        {"only recommended ones", {"a", "b"}, {"b"}, true, false, {"b", "b"}},
+        {"house ads off", {"a"}, {"a"}, false, false, {""}},
+        {"none recommended", {"a"}, {}, true, false, {""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelfAd::Instance().Reset();
+        for (const auto& id : c.campaigns) AddCampaign(id);
+        Recommend(c.recommended);
+        AdSdk::Instance()->showSelfAd = c.showSelfAd;
+        icon->oneTime = c.oneTime;
+        icon->ShowAdIcon();
+        Frames(1);
+        for (const std::string& expected : c.shown) {
+            EXPECT_EQ(icon->IsIconShown(), !expected.empty());
+            EXPECT_EQ(icon->currentCampaign ? icon->currentCampaign->id : "", expected);
+            if (expected.empty()) break;
+            EXPECT_NE(icon->uiGift->sprite, nullptr) << "the campaign's icon picture";
+            icon->uiGiftBtn->onClick.Invoke();
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(GiftIconTest, AnEmptyIconTakesACampaignThatBecomesReadyLater) {
+    Recommend({"late"});
+    icon->ShowAdIcon();
+    EXPECT_FALSE(icon->IsIconShown());
+    auto c = AddCampaign("late");
+    Seconds(1.1f);
+    EXPECT_TRUE(icon->IsIconShown());
+    EXPECT_EQ(icon->currentCampaign, c);
+    // A hidden screen's icon does not look.
+    icon->HideIcon();
+    icon->gameObject()->SetActive(false);
+    Seconds(1.5f);
+    EXPECT_FALSE(icon->IsIconShown());
+}
+
+TEST_F(GiftIconTest, APressShowsTheCampaignAsAHouseAdInterstitial) {
+    auto wrapper = std::make_shared<SelfAdWrapper>();
+    AdSdk::Instance()->selfAdWrapper = wrapper;
+    wrapper->Init(canvas, [](AdBase*, AdBase::AdEvent) {});
+    AddCampaign("a");
+    Recommend({"a"});
+    icon->ShowAdIcon();
+    ASSERT_TRUE(icon->IsIconShown());
+    icon->uiGiftBtn->onClick.Invoke();
+    Frames(1);
+    engine::GameObject* shown = canvas->Find("ZeltoAdsWindow");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(wrapper->shownCampaign->id, "a");
+    AdSdk::Instance()->selfAdWrapper.reset();
+}
+
+}  // namespace
