@@ -4,12 +4,15 @@
 #include <string>
 
 #include "board/BlockContainer.h"
+#include "board/MainMap.h"
 #include "board/SaveBox.h"
 #include "levels/DataMapInfo.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Tween.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "ui/GameObjectPool.h"
+
+BlockContainerManager::BlockContainerManager(MainMap* board) : board_(board) {}
 
 BlockContainerManager::~BlockContainerManager() { KillSequence(); }
 
@@ -29,8 +32,9 @@ bool BlockContainerManager::IsRefreshing() const {
 }
 
 void BlockContainerManager::SpawnContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
-                                            int spawnPlanIndex) {
-    auto made = BlockContainerSpawnManager::Instance().SpawnContainers(spawnLocation, spawnPlanIndex);
+                                            int spawnPlanIndex, int roundScore) {
+    auto made =
+        BlockContainerSpawnManager::Instance().SpawnContainers(spawnLocation, spawnPlanIndex, roundScore, board_.Get());
     containerList.insert(containerList.end(), made.begin(), made.end());
 }
 
@@ -49,7 +53,7 @@ std::vector<BlockContainer*>& BlockContainerManager::ResetContainerList() {
 }
 
 bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
-                                              int spawnPlanIndex, std::function<void()> cb) {
+                                              int spawnPlanIndex, int roundScore, std::function<void()> cb) {
     if (IsRefreshing()) return false;
     BlockContainer* held = nullptr;
     for (BlockContainer* piece : containerList)
@@ -61,10 +65,10 @@ bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engi
     engine::Sequence& s = engine::Sequence::Create();
     for (BlockContainer* piece : containerList)
         s.Insert(0, engine::Tween::LocalMoveX(piece->gameObject(), kSlideX, kSlideTime));
-    s.InsertCallback(kSwapAt, [this, spawnLocation, spawnPlanIndex, held, cb] {
+    s.InsertCallback(kSwapAt, [this, spawnLocation, spawnPlanIndex, roundScore, held, cb] {
         for (BlockContainer* piece : containerList) piece->Reset();
         ResetContainerList();
-        SpawnContainers(spawnLocation, spawnPlanIndex);
+        SpawnContainers(spawnLocation, spawnPlanIndex, roundScore);
         if (held) containerList.push_back(held);
         if (cb) cb();
     });
@@ -76,7 +80,7 @@ bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engi
 
 void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
                                            const std::vector<engine::Ref<engine::GameObject>>& spawnLocations,
-                                           SaveBox* extraArea, int fallbackPlan) {
+                                           SaveBox* extraArea, int fallbackPlan, int roundScore) {
     // 1. The positions.
     std::vector<engine::GameObject*> positions;
     if (mapInfo.containerLocationsName && !mapInfo.containerLocationsName->empty()) {
@@ -122,6 +126,6 @@ void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
         engine::Log::Error("LoadContainers: no valid piece in the record; nothing is dealt");
     } else if (containerList.empty()) {
         engine::Log::Error("LoadContainers: no valid piece in the record; a fresh tray is dealt");
-        SpawnContainers(spawnLocations, fallbackPlan);
+        SpawnContainers(spawnLocations, fallbackPlan, roundScore);
     }
 }

@@ -120,8 +120,6 @@ protected:
         game.reset();
         Services().analytics.Install(oldAnalytics);
         Services().rating.Install(oldRating);
-        LevelManager::Instance().SetRunningTray(nullptr);
-        BlockContainerSpawnManager::Instance().SetCurrentScoreSource(nullptr);
         engine::Input::Reset();
         TimerUtils::SetClock({});
         engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "unused" / "prefs.json"));

@@ -116,12 +116,11 @@ TEST_P(ScoreShift, ShiftedSectionsComeWithTheirChanceAndAreRestored) {
     spawner.SetScoreHistory(&h);
     spawner.NewContainerWeight();
     const std::vector<float> weights = spawner.GetWeights();
-    spawner.SetCurrentScoreSource([&] { return c.score; });
     engine::Random::SetSeed(99);
     const int n = 20000;
     int shifted = 0;
     for (int i = 0; i < n; ++i) {
-        spawner.Refresh();
+        spawner.Refresh(c.score);
         if (spawner.change) {
             ++shifted;
             ASSERT_EQ(spawner.probabilitySectionList, c.shifted);
@@ -131,7 +130,6 @@ TEST_P(ScoreShift, ShiftedSectionsComeWithTheirChanceAndAreRestored) {
         ASSERT_EQ(spawner.GetWeights(), weights) << "a shift must not outlive its step";
     }
     EXPECT_NEAR(double(shifted) / n, c.chance / 100.0, 0.015);
-    spawner.SetCurrentScoreSource(nullptr);
     spawner.SetScoreHistory(nullptr);
 }
 
@@ -152,7 +150,7 @@ protected:
         auto& spawner = BlockContainerSpawnManager::Instance();
         std::map<ContainerLevel, double> share;
         for (int i = 0; i < n; ++i) {
-            const auto* list = spawner.GetBlocksLevelByLeftSpaces();
+            const auto* list = spawner.GetBlocksLevelByLeftSpaces(map);
             share[list->front().level] += 1.0 / n;
         }
         return share;
@@ -192,6 +190,26 @@ TEST_F(SpawnTrayTest, WrongPlanYieldsNothing) {
     mode->SpawnContainers(3);
     EXPECT_TRUE(Tray().empty());
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "Wrong spawnPlanIndex input!"));
+}
+
+// The round hands its own score to every refill: a high score shifts some refills toward
+// harder classes, a round at 0 never does.
+TEST_F(SpawnTrayTest, TheRoundsScoreShiftsItsRefills) {
+    auto& spawner = BlockContainerSpawnManager::Instance();
+    history = FakeHistory::Average(5000);
+    spawner.NewContainerWeight();
+    engine::Random::SetSeed(7);
+    for (int score : {0, 12000}) {
+        mode->gameScore->SetCurrentScore(score);
+        int shifted = 0;
+        for (int i = 0; i < 200; ++i) {
+            mode->containerManager->ResetContainerList();
+            mode->SpawnContainers(1);
+            shifted += spawner.change ? 1 : 0;
+        }
+        if (score == 0) EXPECT_EQ(shifted, 0);
+        else EXPECT_GT(shifted, 60) << "about 60 percent of refills shift at this score";
+    }
 }
 
 TEST_F(SpawnTrayTest, EachPlanFillsEveryPositionFromTheCatalogue) {
@@ -351,12 +369,12 @@ TEST_F(SpawnHoldTest, RefreshPressedTwiceWithinItsAnimationIsRefusedOnce) {
     ASSERT_EQ(held->blockArea, BlockArea::extraArea);
     std::vector<BlockContainer*> before(Tray().begin(), Tray().end() - 1);
     int done = 0;
-    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, [&] { ++done; }));
+    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, 0, [&] { ++done; }));
     RunSeconds(0.2f);
     EXPECT_LT(before[0]->transform().localPosition().x, 0.0f) << "pieces slide out";
     RunSeconds(0.3f);  // 0.5 s: new pieces are in, the animation still runs
     EXPECT_EQ(done, 1);
-    EXPECT_FALSE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, [&] { ++done; }));
+    EXPECT_FALSE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, 0, [&] { ++done; }));
     ASSERT_EQ(Tray().size(), 4u);
     EXPECT_EQ(Tray().back(), held) << "the held piece survives a refresh";
     EXPECT_EQ(held->blockArea, BlockArea::extraArea);
@@ -364,7 +382,7 @@ TEST_F(SpawnHoldTest, RefreshPressedTwiceWithinItsAnimationIsRefusedOnce) {
     RunSeconds(0.3f);  // 0.8 s: over
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(mode->containerManager->IsRefreshing());
-    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, nullptr));
+    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, 0, nullptr));
 }
 
 TEST_F(SpawnTrayTest, RefreshThatLeavesNothingFittingEndsTheRound) {
