@@ -227,7 +227,8 @@ bool BlockContainer::MatchingByFirstBlock(MainMap& mainMap) {
 bool BlockContainer::MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor) {
     lastMap_ = &mainMap;
     isMatch = false;
-    std::vector<BlockMap*> covered;
+    std::vector<BlockMap*>& covered = covered_;
+    covered.clear();
     if (firstBlock) {
         firstBlock->SetMatchingMapBlock(underAnchor && !underAnchor->IsFilled() ? underAnchor : nullptr);
         if (firstBlock->matchingMapBlock()) isMatch = mainMap.CheckContainerCanMatchedAll(*this, &covered);
@@ -239,7 +240,7 @@ bool BlockContainer::MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor) {
             cell->HideMatchingImage();
     matchingMapBlocks.clear();
     if (!isMatch) return false;
-    matchingMapBlocks = std::move(covered);
+    matchingMapBlocks.swap(covered);  // both buffers stay for the next step
     for (size_t i = 0; i < matchingMapBlocks.size() && i < blocks.size(); ++i)
         matchingMapBlocks[i]->ShowMatchShadowImage(blocks[i]->GetSprite());
     return true;

@@ -135,6 +135,7 @@ private:
     void KillRotateTween();
     void KillMoveTween();
     engine::Ref<MainMap> lastMap_;  // the board the shadow was cast on
+    std::vector<BlockMap*> covered_;  // a drag step's cells, kept to reuse its buffer
     engine::Ref<engine::Tween> spawnTween_;
     std::vector<engine::Ref<Block>> spareBlocks_;  // hidden squares a rebuilt piece did not need
 };

@@ -1,6 +1,7 @@
 #include "board/BlockMap.h"
 
 #include <algorithm>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
@@ -17,6 +18,8 @@ namespace {
 void SetActive(const engine::Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.Get()) o->SetActive(on);
 }
+// The tag is a string; a view compares the lengths first, so other tags cost no string compare.
+bool IsCollectItem(const GameObject& g) { return std::string_view(g.tag) == BlockMap::kTagCollectItem; }
 bool IsActive(const engine::Ref<GameObject>& g) {
     GameObject* o = g.Get();
     return o && o->activeSelf();
@@ -156,12 +159,12 @@ void BlockMap::ShowMatchImage(std::shared_ptr<engine::Sprite> sprite) {
 }
 
 void BlockMap::ShowHighLight() {
-    if (gameObject()->tag == kTagCollectItem) return;
+    if (IsCollectItem(*gameObject())) return;
     SetActive(mHightLightImg, true);
 }
 
 void BlockMap::StopHighLight() {
-    if (gameObject()->tag == kTagCollectItem) return;
+    if (IsCollectItem(*gameObject())) return;
     SetActive(mHightLightImg, false);
 }
 
@@ -250,10 +253,16 @@ void BlockMap::ShowFace(std::shared_ptr<engine::Sprite> sprite, Color color) {
 void BlockMap::HideFace() { SetActive(mFaceImg, false); }
 
 void BlockMap::ApplyFace() {
-    if (auto* img = mFaceImg ? mFaceImg->GetComponent<engine::Image>() : nullptr) {
-        if (faceSprite_) img->sprite = faceSprite_;
-        img->SetColor(faceColor_);
+    GameObject* face = mFaceImg.Get();
+    if (!face) return;
+    engine::Image* img = faceImage_.Get();
+    if (!img || img->gameObject() != face) {
+        img = face->GetComponent<engine::Image>();
+        faceImage_ = img;
     }
+    if (!img) return;
+    if (faceSprite_) img->sprite = faceSprite_;
+    img->SetColor(faceColor_);
 }
 
 void BlockMap::SyncObstacleLayers() {

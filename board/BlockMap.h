@@ -16,6 +16,10 @@
 #include "platform/engine/Tween.h"
 #include "progress/DataConfig.h"
 
+namespace engine {
+class Image;
+}
+
 class BlockMap : public engine::ComponentT<BlockMap> {
 public:
     static constexpr const char* kTypeName = "BlockMap";
@@ -121,4 +125,7 @@ private:
     engine::Ref<engine::Tween> hintTween_;
     engine::Ref<engine::Tween> faceTween_;
     std::shared_ptr<BitBoard> mirror_;
+    // The face's Image, found once per face object: the shadow recolours faces on every
+    // drag step and a lookup by type walks the components.
+    engine::Ref<engine::Image> faceImage_;
 };

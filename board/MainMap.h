@@ -75,6 +75,8 @@ public:
     // The lines the shadow on `shadow` would complete; their filled cells light up (and the
     // lines lit before go dark).
     CompletedLines CheckFullFilled(const CellList& shadow);
+    // The same into `lines`, whose buffers are reused (a drag asks on every step).
+    void CheckFullFilled(const CellList& shadow, CompletedLines& lines);
     void ShowHighLight();
     // The lines lit by the last CheckFullFilled go dark.
     void StopHighLight();
@@ -116,13 +118,27 @@ private:
     void DestroyCells();
     void ShadeSquares();
     // The complete row (or column) `index` in two halves cut at its first shadow cell.
-    void AppendHalves(int index, bool byColumn, CompletedLines& out) const;
+    void AppendHalves(int index, bool byColumn, CompletedLines& out);
     // Every full square appended to `out`; true when there was one.
     bool AppendFullSquares(std::vector<CellList>& out) const;
+    bool AppendFullSquares(CompletedLines& out);
+    bool SquareComplete(const CellList& square) const;
+    // An empty list at the end of out.lists, with a buffer from an earlier step if any.
+    CellList& NextList(CompletedLines& out);
+    // The cells of the lit lines (by bit), filled or not.
+    template <class F>
+    void ForLitCells(BitBoard::Bits cells, F&& f) const {
+        for (BitBoard::Bits b = cells; b; b &= b - 1) {
+            const int i = BitBoard::Lowest(b);
+            if (BlockMap* c = GetCell(bits_->RowOf(i), bits_->ColumnOf(i))) f(c);
+        }
+    }
+    static BitBoard::Bits CellBits(const BitBoard& board, const std::vector<CellList>& lists);
     // The cells under the 1s of `matrix` when its cell (0, 0) lies on board cell (r0, c0);
     // none (and `query` named in the error) when one falls off the board.
     CellList CellsUnder(int r0, int c0, const BlockMatrix& matrix, const char* query) const;
-    std::vector<CellList> lit_;  // lines lit by the last CheckFullFilled
+    BitBoard::Bits lit_ = 0;  // cells of the lines lit by the last CheckFullFilled
+    std::vector<CellList> spare_;  // list buffers of earlier drag steps
     // Seeded from the run's random source, so --seed replays random placements too.
     std::mt19937 random_{static_cast<uint32_t>(engine::Random::engine()())};
     std::vector<engine::Ref<engine::Sequence>> running_;  // every clear still playing

@@ -81,9 +81,12 @@ bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engi
 void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
                                            const std::vector<engine::Ref<engine::GameObject>>& spawnLocations,
                                            SaveBox* extraArea, int fallbackPlan, int roundScore) {
-    // 1. The positions.
+    // The position of each tray piece, in the record's order. An index that names no
+    // position leaves a gap (null), so that it drops only its own piece and every other
+    // piece keeps its slot.
     std::vector<engine::GameObject*> positions;
     if (mapInfo.containerLocationsName && !mapInfo.containerLocationsName->empty()) {
+        // Names choose which positions are used; the pieces fill them in the tray's order.
         const auto& names = *mapInfo.containerLocationsName;
         for (const auto& ref : spawnLocations)
             if (engine::GameObject* go = ref.Get(); go && std::find(names.begin(), names.end(), go->name) != names.end())
@@ -94,27 +97,40 @@ void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
     } else if (!mapInfo.containerLocIds.empty()) {
         for (int32_t i : mapInfo.containerLocIds) {
             engine::GameObject* go = i >= 0 && i < int32_t(spawnLocations.size()) ? spawnLocations[i].Get() : nullptr;
-            if (go) positions.push_back(go);
-            else engine::Log::Error("LoadContainers: tray position " + std::to_string(i) + " does not exist; skipped");
+            if (!go) engine::Log::Error("LoadContainers: tray position " + std::to_string(i) + " does not exist; skipped");
+            positions.push_back(go);
         }
     } else {
         for (const auto& ref : spawnLocations)
             if (engine::GameObject* go = ref.Get()) positions.push_back(go);
     }
 
-    // 2./3. The tray pieces, the held one taken out of the list first.
+    // The saver writes the held piece after the tray's pieces, so its entry is the last one of
+    // its shape. Taking an earlier one would take a tray twin's entry: the pieces after it would
+    // each move up one slot.
     std::vector<int32_t> ids = mapInfo.containersId;
     int32_t heldId = mapInfo.extraContainerId;
     if (heldId > 0) {
-        if (auto it = std::find(ids.begin(), ids.end(), heldId); it != ids.end()) ids.erase(it);
+        if (auto it = std::find(ids.rbegin(), ids.rend(), heldId); it != ids.rend()) ids.erase(std::next(it).base());
         if (!extraArea || !extraArea->extraLocation) {
             engine::Log::Error("LoadContainers: a held piece (shape " + std::to_string(heldId) +
                                ") on a board without a hold slot; skipped");
             heldId = -1;
         }
     }
+    if (positions.size() != ids.size())
+        engine::Log::Warning("LoadContainers: " + std::to_string(ids.size()) + " piece ids for " +
+                             std::to_string(positions.size()) + " tray positions; " +
+                             std::to_string(std::min(positions.size(), ids.size())) + " dealt");
+    std::vector<engine::GameObject*> places;
+    std::vector<int32_t> shapes;
+    for (size_t i = 0; i < positions.size() && i < ids.size(); ++i)
+        if (positions[i]) {
+            places.push_back(positions[i]);
+            shapes.push_back(ids[i]);
+        }
     auto& spawner = BlockContainerSpawnManager::Instance();
-    auto made = spawner.LoadContainers(positions, ids);
+    auto made = spawner.LoadContainers(places, shapes);
     containerList.insert(containerList.end(), made.begin(), made.end());
     if (heldId > 0) {
         if (BlockContainer* piece = spawner.CreateOnce(extraArea->extraLocation.Get(), heldId)) {

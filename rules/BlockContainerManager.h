@@ -49,7 +49,8 @@ public:
                            int roundScore, std::function<void()> cb);
     bool IsRefreshing() const;
     // Fills the tray from a level or a saved game. Positions come by name, by index or
-    // all in order; the held piece goes into `extraArea`. Broken entries are skipped with
+    // all in order; the held piece (the last entry of its shape, as SaveMapData writes it)
+    // goes into `extraArea`, every other piece into its own position. Broken entries are skipped with
     // a logged error; when nothing valid remains a fresh tray is dealt by `fallbackPlan`
     // (nothing with kNoFallback), for the round at `roundScore`.
     void LoadContainers(const DataMapInfo& mapInfo, const std::vector<engine::Ref<engine::GameObject>>& spawnLocations,

@@ -282,7 +282,7 @@ void GameLevelLogic::MatchLogic() {
     BlockContainer* piece = movingContainer.Get();
     MainMap* map = mainMap.Get();
     if (!piece || !map) return;
-    dragLines_ = map->CheckFullFilled(piece->matchingMapBlocks);
+    map->CheckFullFilled(piece->matchingMapBlocks, dragLines_);
     ContainerLightControl(true);
 }
 

@@ -90,20 +90,7 @@ void GameSudoku::RestoreRound(const DataLevelSudokuInfo& record) {
         SpawnContainers(1);
         return;
     }
-    // The held piece is written last. The tray loader takes the first entry of its shape
-    // out of the list, which, when a tray piece shares that shape, would be the tray
-    // piece's: the two would swap slots. Moving the held piece's own (last) entry to the
-    // front makes whichever entry the loader takes the held one.
-    DataMapInfo tray = info;
-    const int32_t held = tray.extraContainerId;
-    if (held > 0) {
-        auto last = std::find(tray.containersId.rbegin(), tray.containersId.rend(), held);
-        if (last != tray.containersId.rend()) {
-            tray.containersId.erase(std::next(last).base());
-            tray.containersId.insert(tray.containersId.begin(), held);
-        }
-    }
-    containerManager->LoadContainers(tray, spawnLocationList, extraArea.Get(), 1, GetCurrentScore());
+    containerManager->LoadContainers(info, spawnLocationList, extraArea.Get(), 1, GetCurrentScore());
 }
 
 // ------------------------------------------------------------------ saving

@@ -1,5 +1,6 @@
 // The spawner's weight sets, section lists, both plans, and the tray's loading and refresh.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -351,16 +352,59 @@ TEST_F(SpawnTrayTest, PositionsByName) {
 
 TEST_F(SpawnHoldTest, HeldPieceGoesIntoTheSlot) {
     DataMapInfo info;
-    info.containersId = {2, 3, 2, 7};
+    info.containersId = {2, 3, 7, 2};
     info.extraContainerId = 2;
     mode->containerManager->LoadContainers(info, map->spawnLocations, slot);
     std::vector<int32_t> got;
     for (BlockContainer* p : Tray()) got.push_back(p->id);
-    EXPECT_EQ(got, (std::vector<int32_t>{3, 2, 7, 2}));
+    EXPECT_EQ(got, (std::vector<int32_t>{2, 3, 7, 2}));
     BlockContainer* held = Tray().back();
     EXPECT_EQ(held->blockArea, BlockArea::extraArea);
     EXPECT_EQ(held->gameObject()->parent(), slot->extraLocation.Get());
     EXPECT_FALSE(slot->GetEmpty());
+}
+
+// Saved trays as SaveMapData writes them (tray pieces in tray order with their slots, the held
+// piece last): every piece comes back to the slot it was saved in, also when other slots or the
+// hold slot hold the same shape.
+TEST_F(SpawnHoldTest, EverySavedPieceComesBackToItsOwnSlot) {
+    struct Layout {
+        const char* name;
+        std::vector<int32_t> ids, locIds;
+        int32_t held;
+        std::array<int32_t, 3> slots;  // the shape in each tray slot, -1 empty
+    };
+    const Layout layouts[] = {
+        {"held twin of slot 0", {5, 3, 5}, {0, 1}, 5, {5, 3, -1}},
+        {"held twin of the last slot", {2, 7, 2}, {2, 0}, 2, {7, -1, 2}},
+        {"three of a kind and a stranger", {5, 2, 5, 5}, {1, 2, 0}, 5, {5, 5, 2}},
+        {"tray twins, no held piece", {5, 5, 3}, {2, 0, 1}, -1, {5, 3, 5}},
+        {"held piece of its own shape", {9, 4, 1, 6}, {1, 0, 2}, 6, {4, 9, 1}},
+        {"a lost slot drops only its own piece", {5, 4, 4}, {7, 1}, 4, {-1, 4, -1}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        mode->containerManager->ResetContainerList();
+        slot->Init();
+        DataMapInfo info;
+        info.containersId = l.ids;
+        info.containerLocIds = l.locIds;
+        info.extraContainerId = l.held;
+        mode->containerManager->LoadContainers(info, map->spawnLocations, slot);
+        std::array<int32_t, 3> slots{-1, -1, -1};
+        int32_t held = -1;
+        for (BlockContainer* p : Tray()) {
+            if (p->blockArea == BlockArea::extraArea) {
+                EXPECT_EQ(held, -1) << "one held piece";
+                held = p->id;
+                continue;
+            }
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (p->gameObject()->parent() == map->spawnLocations[i].Get()) slots[i] = p->id;
+        }
+        EXPECT_EQ(slots, l.slots);
+        EXPECT_EQ(held, l.held);
+    }
 }
 
 TEST_F(SpawnHoldTest, RefreshPressedTwiceWithinItsAnimationIsRefusedOnce) {
