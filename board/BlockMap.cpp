@@ -26,21 +26,6 @@ bool IsActive(const engine::Ref<GameObject>& g) {
 }
 }  // namespace
 
-BlockMap::BlockMap(const BlockMap& o)
-    : ComponentT(o),
-      blockArea(o.blockArea),
-      blockState(o.blockState),
-      mFaceImg(o.mFaceImg),
-      mHintImg(o.mHintImg),
-      mHightLightImg(o.mHightLightImg),
-      mFailImg(o.mFailImg),
-      imgObstacleParent(o.imgObstacleParent),
-      effectObstacle(o.effectObstacle),
-      location(o.location),
-      clearCount(o.clearCount),
-      faceSprite_(o.faceSprite_),
-      faceColor_(o.faceColor_) {}
-
 BlockMap* BlockMap::Create(GameObject* parent) {
     GameObject* go = engine::Prefabs::Instantiate("BlockMap", parent);
     BlockMap* cell = go ? go->GetComponent<BlockMap>() : nullptr;
@@ -294,20 +279,4 @@ bool BlockMap::HintPulsing() const {
     return t && t->IsActive();
 }
 
-void BlockMap::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("mFaceImg"); it != f.end()) ctx.Bind(mFaceImg, *it);
-    if (auto it = f.find("mHintImg"); it != f.end()) ctx.Bind(mHintImg, *it);
-    if (auto it = f.find("mHightLightImg"); it != f.end()) ctx.Bind(mHightLightImg, *it);
-    if (auto it = f.find("mFailImg"); it != f.end()) ctx.Bind(mFailImg, *it);
-    if (auto it = f.find("imgObstacleParent"); it != f.end()) ctx.Bind(imgObstacleParent, *it);
-    if (auto it = f.find("effectObstacle"); it != f.end()) ctx.Bind(effectObstacle, *it);
-}
-
-void BlockMap::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(mFaceImg);
-    map.Remap(mHintImg);
-    map.Remap(mHightLightImg);
-    map.Remap(mFailImg);
-    map.Remap(imgObstacleParent);
-    map.Remap(effectObstacle);
-}
+NF_LISTED_FIELDS_DEFINE(BlockMap)

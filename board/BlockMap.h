@@ -10,6 +10,7 @@
 #include "board/BlockState.h"
 #include "board/Location.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
@@ -20,7 +21,7 @@ namespace engine {
 class Image;
 }
 
-class BlockMap : public engine::ComponentT<BlockMap> {
+class BlockMap : public engine::FieldsT<BlockMap> {
 public:
     static constexpr const char* kTypeName = "BlockMap";
     // Cells are the only objects on this hit-test layer; pieces find cells through it.
@@ -59,8 +60,18 @@ public:
     const float scaleFactor = kScaleFactor;
     engine::Ref<engine::Tween> shrinkTween;  // running shrink of the clear
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mFaceImg", s.mFaceImg...);
+        v("mHintImg", s.mHintImg...);
+        v("mHightLightImg", s.mHightLightImg...);
+        v("mFailImg", s.mFailImg...);
+        v("imgObstacleParent", s.imgObstacleParent...);
+        v("effectObstacle", s.effectObstacle...);
+    }
+
     BlockMap() = default;
-    BlockMap(const BlockMap& o);
+    NF_LISTED_FIELDS(BlockMap);
 
     // A cell from "Prefabs/BlockMap" under parent (a bare cell, with a logged error, when
     // the template is missing).
@@ -104,9 +115,6 @@ public:
     bool HintPulsing() const;
     // Obstacle layer images currently shown (children of the obstacle parent).
     int VisibleObstacleLayers() const;
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void SetState(BlockState state);

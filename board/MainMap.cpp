@@ -24,14 +24,6 @@ bool Contains(const MainMap::CellList& list, const BlockMap* cell) {
 }
 }  // namespace
 
-MainMap::MainMap(const MainMap& o)
-    : ComponentT(o),
-      mapTransform(o.mapTransform),
-      mapBgTransform(o.mapBgTransform),
-      spawnLocations(o.spawnLocations),
-      extraArea(o.extraArea),
-      hasSudoku(o.hasSudoku) {}
-
 // ---------------------------------------------------------------- building
 
 void MainMap::DestroyCells() {
@@ -482,19 +474,4 @@ BlockMap* MainMap::FindPlaceBlockRandomly(const BlockMatrix& matrix, const CellL
     return nullptr;
 }
 
-void MainMap::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("mapTransform"); it != f.end()) ctx.Bind(mapTransform, *it);
-    if (auto it = f.find("mapBgTransform"); it != f.end()) ctx.Bind(mapBgTransform, *it);
-    if (auto it = f.find("extraArea"); it != f.end()) ctx.Bind(extraArea, *it);
-    if (auto it = f.find("spawnLocations"); it != f.end() && it->is_array()) {
-        spawnLocations.resize(it->size());
-        for (size_t i = 0; i < it->size(); ++i) ctx.Bind(spawnLocations[i], (*it)[i]);
-    }
-}
-
-void MainMap::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(mapTransform);
-    map.Remap(mapBgTransform);
-    map.Remap(extraArea);
-    for (auto& s : spawnLocations) map.Remap(s);
-}
+NF_LISTED_FIELDS_DEFINE(MainMap)

@@ -11,6 +11,7 @@
 #include "board/BitBoard.h"
 #include "board/BlockMatrix.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sequence.h"
 
@@ -18,7 +19,7 @@ class BlockContainer;
 class BlockMap;
 class SaveBox;
 
-class MainMap : public engine::ComponentT<MainMap> {
+class MainMap : public engine::FieldsT<MainMap> {
 public:
     static constexpr const char* kTypeName = "MainMap";
     using CellList = std::vector<BlockMap*>;
@@ -57,8 +58,17 @@ public:
         bool squares = false;
     };
 
+    // The cells are made by CreateMap, never copied.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mapTransform", s.mapTransform...);
+        v("mapBgTransform", s.mapBgTransform...);
+        v("spawnLocations", s.spawnLocations...);
+        v("extraArea", s.extraArea...);
+    }
+
     MainMap() = default;
-    MainMap(const MainMap& o);
+    NF_LISTED_FIELDS(MainMap);
 
     // Building.
     void CreateMap(int32_t size, bool withSudoku);
@@ -110,9 +120,6 @@ public:
     void SetRandomSeed(uint32_t seed) { random_.seed(seed); }
     // The cells' states as bits, kept in step by the cells themselves.
     const BitBoard& bits() const { return *bits_; }
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void DestroyCells();
