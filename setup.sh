@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  nlohmann-json3-dev libtweeny-dev libssl-dev libpng-dev librsvg2-dev libcairo2-dev libnotify-dev
+  nlohmann-json3-dev libtweeny-dev libssl-dev libpng-dev librsvg2-dev libcairo2-dev libnotify-dev dbus-daemon
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb

@@ -11,37 +11,7 @@
 #include "services/Utils.h"
 #include "ui/UIUtils.h"
 
-SelfAdQuitDialog::SelfAdQuitDialog(const SelfAdQuitDialog& o)
-    : ComponentT(o),
-      boxRectTrans(o.boxRectTrans),
-      uiAdImage(o.uiAdImage),
-      uiCloseBtn(o.uiCloseBtn),
-      uiMoreBtn(o.uiMoreBtn),
-      uiExitBtn(o.uiExitBtn),
-      uiAdImg(o.uiAdImg),
-      isPortrait(o.isPortrait),
-      uiChild(o.uiChild) {}
-
-void SelfAdQuitDialog::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("boxRectTrans"); it != f.end()) ctx.Bind(boxRectTrans, *it);
-    if (auto it = f.find("uiAdImage"); it != f.end()) ctx.Bind(uiAdImage, *it);
-    if (auto it = f.find("uiCloseBtn"); it != f.end()) ctx.Bind(uiCloseBtn, *it);
-    if (auto it = f.find("uiMoreBtn"); it != f.end()) ctx.Bind(uiMoreBtn, *it);
-    if (auto it = f.find("uiExitBtn"); it != f.end()) ctx.Bind(uiExitBtn, *it);
-    if (auto it = f.find("uiAdImg"); it != f.end()) ctx.Bind(uiAdImg, *it);
-    if (auto it = f.find("uiChild"); it != f.end()) ctx.Bind(uiChild, *it);
-    if (auto it = f.find("isPortrait"); it != f.end() && it->is_boolean()) isPortrait = it->get<bool>();
-}
-
-void SelfAdQuitDialog::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(boxRectTrans);
-    map.Remap(uiAdImage);
-    map.Remap(uiCloseBtn);
-    map.Remap(uiMoreBtn);
-    map.Remap(uiExitBtn);
-    map.Remap(uiAdImg);
-    map.Remap(uiChild);
-}
+NF_LISTED_FIELDS_DEFINE(SelfAdQuitDialog)
 
 void SelfAdQuitDialog::Start() {
     engine::Ref<SelfAdQuitDialog> self = this;

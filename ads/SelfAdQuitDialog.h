@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "ads/SelfAdCampaign.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "ui/ZeltoFloatDialog.h"
 
-class SelfAdQuitDialog : public engine::ComponentT<SelfAdQuitDialog, ZeltoFloatDialog> {
+class SelfAdQuitDialog : public engine::FieldsT<SelfAdQuitDialog, ZeltoFloatDialog> {
 public:
     static constexpr const char* kTypeName = "SelfAdQuitDialog";
 
@@ -25,17 +26,26 @@ public:
     std::shared_ptr<SelfAdCampaign> adUnit;
     engine::Ref<engine::GameObject> uiChild;      // the picture area, shown once the picture is set
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("boxRectTrans", s.boxRectTrans...);
+        v("uiAdImage", s.uiAdImage...);
+        v("uiCloseBtn", s.uiCloseBtn...);
+        v("uiMoreBtn", s.uiMoreBtn...);
+        v("uiExitBtn", s.uiExitBtn...);
+        v("uiAdImg", s.uiAdImg...);
+        v("isPortrait", s.isPortrait...);
+        v("uiChild", s.uiChild...);
+    }
+
     SelfAdQuitDialog() = default;
-    SelfAdQuitDialog(const SelfAdQuitDialog& o);
+    NF_LISTED_FIELDS(SelfAdQuitDialog);
 
     void SetAd(std::shared_ptr<SelfAdCampaign> campaign) { adUnit = std::move(campaign); }
     void ShowQuitDialog();
     void OnCancelBtn();
     void OnExitBtn();
     void OnAdClick();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;

@@ -9,27 +9,7 @@
 #include "services/ZeltoLog.h"
 #include "ui/UIUtils.h"
 
-UIGiftIcon::UIGiftIcon(const UIGiftIcon& o)
-    : ComponentT(o),
-      uiGiftGo(o.uiGiftGo),
-      uiGift(o.uiGift),
-      uiGiftBtn(o.uiGiftBtn),
-      oneTime(o.oneTime),
-      refreshSeconds(o.refreshSeconds) {}
-
-void UIGiftIcon::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("uiGiftGo"); it != f.end()) ctx.Bind(uiGiftGo, *it);
-    if (auto it = f.find("uiGift"); it != f.end()) ctx.Bind(uiGift, *it);
-    if (auto it = f.find("uiGiftBtn"); it != f.end()) ctx.Bind(uiGiftBtn, *it);
-    if (auto it = f.find("oneTime"); it != f.end() && it->is_boolean()) oneTime = it->get<bool>();
-    if (auto it = f.find("refreshSeconds"); it != f.end() && it->is_number_integer()) refreshSeconds = it->get<int>();
-}
-
-void UIGiftIcon::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(uiGiftGo);
-    map.Remap(uiGift);
-    map.Remap(uiGiftBtn);
-}
+NF_LISTED_FIELDS_DEFINE(UIGiftIcon)
 
 void UIGiftIcon::Awake() {
     HideIcon();

@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "ads/SelfAdCampaign.h"
-#include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 
-class UIGiftIcon : public engine::ComponentT<UIGiftIcon> {
+class UIGiftIcon : public engine::FieldsT<UIGiftIcon> {
 public:
     static constexpr const char* kTypeName = "UIGiftIcon";
 
@@ -23,16 +23,22 @@ public:
     int refreshSeconds = 60;  // carried, not acted on
     std::shared_ptr<SelfAdCampaign> currentCampaign;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("uiGiftGo", s.uiGiftGo...);
+        v("uiGift", s.uiGift...);
+        v("uiGiftBtn", s.uiGiftBtn...);
+        v("oneTime", s.oneTime...);
+        v("refreshSeconds", s.refreshSeconds...);
+    }
+
     UIGiftIcon() = default;
-    UIGiftIcon(const UIGiftIcon& o);
+    NF_LISTED_FIELDS(UIGiftIcon);
 
     void ShowAdIcon();
     void HideIcon();
     void OnAdIconClick();
     bool IsIconShown() const;
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Awake() override;

@@ -90,9 +90,11 @@ void BM_DragStep(benchmark::State& state) {
     SetUpDragBoard(b, piece);
     BlockMap* spots[2] = {b.map->mapBlockList[4][3], b.map->mapBlockList[7][0]};
     int k = 0;
+    MainMap::CompletedLines lines;  // kept between steps, as the round keeps its drag lines
     for (auto _ : state) {
         piece->MatchingAtCell(*b.map, spots[k ^= 1]);
-        benchmark::DoNotOptimize(b.map->CheckFullFilled(piece->matchingMapBlocks).lists.size());
+        b.map->CheckFullFilled(piece->matchingMapBlocks, lines);
+        benchmark::DoNotOptimize(lines.lists.size());
     }
 }
 BENCHMARK(BM_DragStep);

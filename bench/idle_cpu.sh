@@ -1,6 +1,7 @@
 #!/bin/bash
 # Idle CPU of the window on a still screen: the home screen, and a game paused from its pause
-# button. Runs the game under Xvfb (software renderer), lets it settle for 5 s, then reads the
+# button; and, beside them, the first start's guide, whose demonstration loops. Runs the game
+# under Xvfb (software renderer), lets it settle for 5 s, then reads the
 # process's utime + stime from /proc/PID/stat over the next 5 s and prints it as % of one core.
 #
 #   bench/idle_cpu.sh [BUILD_DIR]      (default: build)
@@ -12,11 +13,22 @@ command -v xvfb-run > /dev/null || { echo "xvfb-run is needed (apt-get install x
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# A fresh store opens the first start's guide over the home screen (its hand loops: not a
+# still screen, measured on its own line); the other two close it first.
+cat > "$work/guide.txt" << 'SCRIPT'
+wait 60
+SCRIPT
 cat > "$work/home.txt" << 'SCRIPT'
+wait 1
+press @BtnClose
+release
 wait 60
 SCRIPT
 cat > "$work/paused.txt" << 'SCRIPT'
 wait 1
+press @BtnClose
+release
+wait 0.5
 press @BtnPlay
 release
 wait 1.5
@@ -41,6 +53,6 @@ measure() {  # script name -> "% of a core"
     ' _ "$game" "$work/$1.txt" "$work/data"
 }
 
-for screen in home paused; do
+for screen in home paused guide; do
     echo "$screen: $(measure $screen) % of one core (5 s, after 5 s)"
 done

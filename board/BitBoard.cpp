@@ -11,9 +11,12 @@ void BitBoard::Reset(int size) {
             columns_[c] |= b;
             all_ |= b;
         }
+    Bits square = 0;
     if (size >= 3)
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) square_ |= Bit(Index(r, c));
+            for (int c = 0; c < 3; ++c) square |= Bit(Index(r, c));
+    for (int r = 0; r + 3 <= size; ++r)
+        for (int c = 0; c + 3 <= size; ++c) squares_[Index(r, c)] = square << Index(r, c);
     for (int h = 0; h <= size; ++h)
         for (int w = 0; w <= size; ++w)
             for (int r = 0; r <= size - h && r < size; ++r)
@@ -64,8 +67,3 @@ BitBoard::Bits BitBoard::Fits(const Shape& s) const {
     return fits;
 }
 
-BitBoard::Bits BitBoard::SquareMask(int row, int column) const {
-    if (!InBoard(row, column) || row + 3 > size_) return 0;
-    if (column + 3 > size_) return 0;
-    return square_ << Index(row, column);
-}

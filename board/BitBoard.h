@@ -56,7 +56,7 @@ public:
     Bits RowMask(int row) const { return InBoard(row, 0) ? rows_[row] : Bits(0); }
     Bits ColumnMask(int column) const { return InBoard(0, column) ? columns_[column] : Bits(0); }
     // The 3 by 3 block with its corner on (row, column); none if it leaves the board.
-    Bits SquareMask(int row, int column) const;
+    Bits SquareMask(int row, int column) const { return InBoard(row, column) ? squares_[Index(row, column)] : Bits(0); }
     // No cell of the mask is unfilled (a shadow counts, as for the drag's clear check).
     bool Complete(Bits mask) const { return mask && (occupied_ & mask) == mask; }
 
@@ -85,7 +85,9 @@ private:
     Bits all_ = 0;
     Bits rows_[kMaxSize] = {};
     Bits columns_[kMaxSize] = {};
-    Bits square_ = 0;  // the 3 by 3 block at the top-left corner
+    // squares_[index]: the 3 by 3 block with its corner on that cell (none where it
+    // would leave the board); the drag asks for every square on each step.
+    Bits squares_[kMaxCells] = {};
     // corners_[h][w]: the corner cells from which an h by w box stays on the board.
     Bits corners_[kMaxSize + 1][kMaxSize + 1] = {};
 };

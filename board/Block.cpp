@@ -111,13 +111,4 @@ void Block::ApplyColor() {
     }
 }
 
-void Block::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("mFaceImg"); it != f.end()) ctx.Bind(mFaceImg, *it);
-    if (auto it = f.find("mHighLightImg"); it != f.end()) ctx.Bind(mHighLightImg, *it);
-}
-
-void Block::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(mFaceImg);
-    map.Remap(mHighLightImg);
-    map.Remap(matchingMapBlock_);
-}
+NF_LISTED_FIELDS_DEFINE(Block)

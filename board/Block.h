@@ -5,12 +5,13 @@
 #include "board/BlockMap.h"
 #include "board/Location.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/Image.h"
 
-class Block : public engine::ComponentT<Block> {
+class Block : public engine::FieldsT<Block> {
 public:
     static constexpr const char* kTypeName = "Block";
 
@@ -18,6 +19,15 @@ public:
     engine::Ref<engine::GameObject> mHighLightImg;
     Location location;
     float originRotation = 0;  // local z angle when initialised
+
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mFaceImg", s.mFaceImg...);
+        v("mHighLightImg", s.mHighLightImg...);
+    }
+
+    Block() = default;
+    NF_LISTED_FIELDS(Block);
 
     // A square from "Prefabs/ItemBlock" under parent (bare, with a logged error, when missing).
     static Block* Create(engine::GameObject* parent);
@@ -41,9 +51,6 @@ public:
     // The square's picture (also the shadow it casts on the board).
     std::shared_ptr<engine::Sprite> GetSprite() const;
     void SetSprite(std::shared_ptr<engine::Sprite> sprite);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void Rename();

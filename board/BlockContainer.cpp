@@ -24,24 +24,6 @@
 
 using engine::GameObject;
 
-BlockContainer::BlockContainer(const BlockContainer& o)
-    : ComponentT(o),
-      id(o.id),
-      canPlace(o.canPlace),
-      isSymmetry(o.isSymmetry),
-      blockArea(o.blockArea),
-      originMatrix(o.originMatrix),
-      transferMatrix(o.transferMatrix),
-      yOffset(o.yOffset),
-      originRotation(o.originRotation),
-      triggerArea(o.triggerArea),
-      goRotationTip(o.goRotationTip),
-      blockParent(o.blockParent) {
-    // Squares are looked up again after a copy (see RemapReferences).
-    for (Block* b : o.blocks) blocks.push_back(b);
-    firstBlock = o.firstBlock;
-}
-
 BlockContainer* BlockContainer::Create(GameObject* parent) {
     GameObject* go = engine::Prefabs::Instantiate("ItemBlockContainer", nullptr);
     BlockContainer* piece = go ? go->GetComponent<BlockContainer>() : nullptr;
@@ -227,7 +209,8 @@ bool BlockContainer::MatchingByFirstBlock(MainMap& mainMap) {
 bool BlockContainer::MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor) {
     lastMap_ = &mainMap;
     isMatch = false;
-    std::vector<BlockMap*> covered;
+    std::vector<BlockMap*>& covered = covered_;
+    covered.clear();
     if (firstBlock) {
         firstBlock->SetMatchingMapBlock(underAnchor && !underAnchor->IsFilled() ? underAnchor : nullptr);
         if (firstBlock->matchingMapBlock()) isMatch = mainMap.CheckContainerCanMatchedAll(*this, &covered);
@@ -239,7 +222,7 @@ bool BlockContainer::MatchingAtCell(MainMap& mainMap, BlockMap* underAnchor) {
             cell->HideMatchingImage();
     matchingMapBlocks.clear();
     if (!isMatch) return false;
-    matchingMapBlocks = std::move(covered);
+    matchingMapBlocks.swap(covered);  // both buffers stay for the next step
     for (size_t i = 0; i < matchingMapBlocks.size() && i < blocks.size(); ++i)
         matchingMapBlocks[i]->ShowMatchShadowImage(blocks[i]->GetSprite());
     return true;
@@ -482,17 +465,4 @@ void BlockContainer::KillMoveTween() {
     moveTween.Reset();
 }
 
-void BlockContainer::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("triggerArea"); it != f.end()) ctx.Bind(triggerArea, *it);
-    if (auto it = f.find("goRotationTip"); it != f.end()) ctx.Bind(goRotationTip, *it);
-    if (auto it = f.find("blockParent"); it != f.end()) ctx.Bind(blockParent, *it);
-}
-
-void BlockContainer::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(triggerArea);
-    map.Remap(goRotationTip);
-    map.Remap(blockParent);
-    map.Remap(extraArea);
-    for (Block*& b : blocks) b = map.Map(b);
-    firstBlock = map.Map(firstBlock);
-}
+NF_LISTED_FIELDS_DEFINE(BlockContainer)

@@ -9,6 +9,7 @@
 #include "board/BlockMatrix.h"
 #include "board/BlockStyle.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Tween.h"
@@ -19,7 +20,7 @@ class BlockMap;
 class MainMap;
 class SaveBox;
 
-class BlockContainer : public engine::ComponentT<BlockContainer> {
+class BlockContainer : public engine::FieldsT<BlockContainer> {
 public:
     static constexpr const char* kTypeName = "BlockContainer";
     // Finger travel (screen pixels, either axis) above which a touch is a drag, not a tap.
@@ -63,8 +64,16 @@ public:
     engine::Ref<engine::GameObject> goRotationTip;
     engine::Ref<engine::GameObject> blockParent;  // the first child: squares live under it
 
+    // A copy has no squares of its own until it builds them (GenerateBlock).
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("triggerArea", s.triggerArea...);
+        v("goRotationTip", s.goRotationTip...);
+        v("blockParent", s.blockParent...);
+    }
+
     BlockContainer() = default;
-    BlockContainer(const BlockContainer& o);
+    NF_LISTED_FIELDS(BlockContainer);
 
     static BlockContainer* Create(engine::GameObject* parent);
     int32_t GetId() const { return id; }
@@ -125,9 +134,6 @@ public:
 
     virtual void Reset();
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
-
 private:
     // Takes the shadow off the board (halfFilled cells back to unfilled) together with the
     // highlight of the lines it would have cleared, when the piece leaves without a drop.
@@ -135,6 +141,7 @@ private:
     void KillRotateTween();
     void KillMoveTween();
     engine::Ref<MainMap> lastMap_;  // the board the shadow was cast on
+    std::vector<BlockMap*> covered_;  // a drag step's cells, kept to reuse its buffer
     engine::Ref<engine::Tween> spawnTween_;
     std::vector<engine::Ref<Block>> spareBlocks_;  // hidden squares a rebuilt piece did not need
 };

@@ -1,6 +1,7 @@
 #include "board/BlockMap.h"
 
 #include <algorithm>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Log.h"
@@ -17,26 +18,13 @@ namespace {
 void SetActive(const engine::Ref<GameObject>& g, bool on) {
     if (GameObject* o = g.Get()) o->SetActive(on);
 }
+// The tag is a string; a view compares the lengths first, so other tags cost no string compare.
+bool IsCollectItem(const GameObject& g) { return std::string_view(g.tag) == BlockMap::kTagCollectItem; }
 bool IsActive(const engine::Ref<GameObject>& g) {
     GameObject* o = g.Get();
     return o && o->activeSelf();
 }
 }  // namespace
-
-BlockMap::BlockMap(const BlockMap& o)
-    : ComponentT(o),
-      blockArea(o.blockArea),
-      blockState(o.blockState),
-      mFaceImg(o.mFaceImg),
-      mHintImg(o.mHintImg),
-      mHightLightImg(o.mHightLightImg),
-      mFailImg(o.mFailImg),
-      imgObstacleParent(o.imgObstacleParent),
-      effectObstacle(o.effectObstacle),
-      location(o.location),
-      clearCount(o.clearCount),
-      faceSprite_(o.faceSprite_),
-      faceColor_(o.faceColor_) {}
 
 BlockMap* BlockMap::Create(GameObject* parent) {
     GameObject* go = engine::Prefabs::Instantiate("BlockMap", parent);
@@ -156,12 +144,12 @@ void BlockMap::ShowMatchImage(std::shared_ptr<engine::Sprite> sprite) {
 }
 
 void BlockMap::ShowHighLight() {
-    if (gameObject()->tag == kTagCollectItem) return;
+    if (IsCollectItem(*gameObject())) return;
     SetActive(mHightLightImg, true);
 }
 
 void BlockMap::StopHighLight() {
-    if (gameObject()->tag == kTagCollectItem) return;
+    if (IsCollectItem(*gameObject())) return;
     SetActive(mHightLightImg, false);
 }
 
@@ -250,10 +238,16 @@ void BlockMap::ShowFace(std::shared_ptr<engine::Sprite> sprite, Color color) {
 void BlockMap::HideFace() { SetActive(mFaceImg, false); }
 
 void BlockMap::ApplyFace() {
-    if (auto* img = mFaceImg ? mFaceImg->GetComponent<engine::Image>() : nullptr) {
-        if (faceSprite_) img->sprite = faceSprite_;
-        img->SetColor(faceColor_);
+    GameObject* face = mFaceImg.Get();
+    if (!face) return;
+    engine::Image* img = faceImage_.Get();
+    if (!img || img->gameObject() != face) {
+        img = face->GetComponent<engine::Image>();
+        faceImage_ = img;
     }
+    if (!img) return;
+    if (faceSprite_) img->sprite = faceSprite_;
+    img->SetColor(faceColor_);
 }
 
 void BlockMap::SyncObstacleLayers() {
@@ -287,20 +281,4 @@ bool BlockMap::HintPulsing() const {
     return t && t->IsActive();
 }
 
-void BlockMap::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("mFaceImg"); it != f.end()) ctx.Bind(mFaceImg, *it);
-    if (auto it = f.find("mHintImg"); it != f.end()) ctx.Bind(mHintImg, *it);
-    if (auto it = f.find("mHightLightImg"); it != f.end()) ctx.Bind(mHightLightImg, *it);
-    if (auto it = f.find("mFailImg"); it != f.end()) ctx.Bind(mFailImg, *it);
-    if (auto it = f.find("imgObstacleParent"); it != f.end()) ctx.Bind(imgObstacleParent, *it);
-    if (auto it = f.find("effectObstacle"); it != f.end()) ctx.Bind(effectObstacle, *it);
-}
-
-void BlockMap::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(mFaceImg);
-    map.Remap(mHintImg);
-    map.Remap(mHightLightImg);
-    map.Remap(mFailImg);
-    map.Remap(imgObstacleParent);
-    map.Remap(effectObstacle);
-}
+NF_LISTED_FIELDS_DEFINE(BlockMap)

@@ -10,13 +10,18 @@
 #include "board/BlockState.h"
 #include "board/Location.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Texture.h"
 #include "platform/engine/Tween.h"
 #include "progress/DataConfig.h"
 
-class BlockMap : public engine::ComponentT<BlockMap> {
+namespace engine {
+class Image;
+}
+
+class BlockMap : public engine::FieldsT<BlockMap> {
 public:
     static constexpr const char* kTypeName = "BlockMap";
     // Cells are the only objects on this hit-test layer; pieces find cells through it.
@@ -55,8 +60,18 @@ public:
     const float scaleFactor = kScaleFactor;
     engine::Ref<engine::Tween> shrinkTween;  // running shrink of the clear
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mFaceImg", s.mFaceImg...);
+        v("mHintImg", s.mHintImg...);
+        v("mHightLightImg", s.mHightLightImg...);
+        v("mFailImg", s.mFailImg...);
+        v("imgObstacleParent", s.imgObstacleParent...);
+        v("effectObstacle", s.effectObstacle...);
+    }
+
     BlockMap() = default;
-    BlockMap(const BlockMap& o);
+    NF_LISTED_FIELDS(BlockMap);
 
     // A cell from "Prefabs/BlockMap" under parent (a bare cell, with a logged error, when
     // the template is missing).
@@ -101,9 +116,6 @@ public:
     // Obstacle layer images currently shown (children of the obstacle parent).
     int VisibleObstacleLayers() const;
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
-
 private:
     void SetState(BlockState state);
     void ResetVisuals();
@@ -121,4 +133,7 @@ private:
     engine::Ref<engine::Tween> hintTween_;
     engine::Ref<engine::Tween> faceTween_;
     std::shared_ptr<BitBoard> mirror_;
+    // The face's Image, found once per face object: the shadow recolours faces on every
+    // drag step and a lookup by type walks the components.
+    engine::Ref<engine::Image> faceImage_;
 };

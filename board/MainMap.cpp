@@ -24,14 +24,6 @@ bool Contains(const MainMap::CellList& list, const BlockMap* cell) {
 }
 }  // namespace
 
-MainMap::MainMap(const MainMap& o)
-    : ComponentT(o),
-      mapTransform(o.mapTransform),
-      mapBgTransform(o.mapBgTransform),
-      spawnLocations(o.spawnLocations),
-      extraArea(o.extraArea),
-      hasSudoku(o.hasSudoku) {}
-
 // ---------------------------------------------------------------- building
 
 void MainMap::DestroyCells() {
@@ -43,7 +35,7 @@ void MainMap::DestroyCells() {
         for (BlockMap* c : row) GameObject::Destroy(c->gameObject());
     mapBlockList.clear();
     sudokuList.clear();
-    lit_.clear();
+    lit_ = 0;
     // A fresh mirror: cells of the old board that outlive it (destroys are deferred) keep
     // writing into the old one.
     bits_ = std::make_shared<BitBoard>();
@@ -143,24 +135,47 @@ BlockMap* MainMap::GetCell(int32_t row, int32_t column) const {
 
 // ---------------------------------------------------------------- clearing
 
-void MainMap::AppendHalves(int index, bool byColumn, CompletedLines& out) const {
+void MainMap::AppendHalves(int index, bool byColumn, CompletedLines& out) {
     // The flag is where the shadow first meets the line; the clear runs outward from it.
     const BitBoard& b = *bits_;
     const int flagBit = BitBoard::Lowest(b.shadow() & (byColumn ? b.ColumnMask(index) : b.RowMask(index)));
     if (flagBit < 0) return;  // complete without the shadow: not this drop's line
     const int f = byColumn ? b.RowOf(flagBit) : b.ColumnOf(flagBit);
     auto cell = [&](int k) { return byColumn ? mapBlockList[k][index] : mapBlockList[index][k]; };
-    CellList first, second;
-    first.reserve(f + 1);
-    second.reserve(maxRowCloumn - f - 1);
+    CellList& first = NextList(out);
     for (int k = f; k >= 0; --k) first.push_back(cell(k));
+    CellList& second = NextList(out);
     for (int k = f + 1; k < maxRowCloumn; ++k) second.push_back(cell(k));
-    out.lists.push_back(std::move(first));
-    out.lists.push_back(std::move(second));
+}
+
+MainMap::CellList& MainMap::NextList(CompletedLines& out) {
+    if (spare_.empty()) {
+        out.lists.emplace_back().reserve(std::max(maxRowCloumn, 9));  // a half line or a square
+    } else {
+        out.lists.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        out.lists.back().clear();
+    }
+    return out.lists.back();
+}
+
+BitBoard::Bits MainMap::CellBits(const BitBoard& board, const std::vector<CellList>& lists) {
+    BitBoard::Bits bits = 0;
+    for (const CellList& list : lists)
+        for (const BlockMap* c : list) bits |= BitBoard::Bit(board.Index(c->location.rowIndex, c->location.cloumnIndex));
+    return bits;
 }
 
 MainMap::CompletedLines MainMap::CheckFullFilled(const CellList& shadow) {
     CompletedLines lines;
+    CheckFullFilled(shadow, lines);
+    return lines;
+}
+
+void MainMap::CheckFullFilled(const CellList& shadow, CompletedLines& lines) {
+    for (CellList& l : lines.lists) spare_.push_back(std::move(l));
+    lines.lists.clear();
+    lines.squares = false;
     int rows[16], cols[16];
     int nRows = 0, nCols = 0;
     for (const BlockMap* cell : shadow) {
@@ -173,52 +188,55 @@ MainMap::CompletedLines MainMap::CheckFullFilled(const CellList& shadow) {
         if (bits_->Complete(bits_->RowMask(rows[k]))) AppendHalves(rows[k], false, lines);
     for (int k = 0; k < nCols; ++k)
         if (bits_->Complete(bits_->ColumnMask(cols[k]))) AppendHalves(cols[k], true, lines);
-    if (hasSudoku) lines.squares = AppendFullSquares(lines.lists);
+    if (hasSudoku) lines.squares = AppendFullSquares(lines);
     // Only the cells that change go dark or light up: a drag step over the same lines
     // leaves their light alone.
-    BitBoard::Bits lightNow = 0;
-    for (const CellList& list : lines.lists)
-        for (const BlockMap* c : list)
-            if (c->blockState == BlockState::filled)
-                lightNow |= BitBoard::Bit(bits_->Index(c->location.rowIndex, c->location.cloumnIndex));
-    for (const CellList& list : lit_)
-        for (BlockMap* c : list)
-            if (!BitBoard::Test(lightNow, bits_->Index(c->location.rowIndex, c->location.cloumnIndex)))
-                c->StopHighLight();
-    lit_ = lines.lists;
+    const BitBoard::Bits litNow = CellBits(*bits_, lines.lists);
+    ForLitCells(lit_ & ~(litNow & bits_->filled()), [](BlockMap* c) { c->StopHighLight(); });
+    lit_ = litNow;
     ShowHighLight();
-    return lines;
+}
+
+bool MainMap::SquareComplete(const CellList& square) const {
+    if (square.empty()) return false;
+    const Location& corner = square.front()->location;
+    return bits_->Complete(bits_->SquareMask(corner.rowIndex, corner.cloumnIndex));
 }
 
 bool MainMap::AppendFullSquares(std::vector<CellList>& out) const {
     bool any = false;
     for (const CellList& square : sudokuList) {
-        if (square.empty()) continue;
-        const Location& corner = square.front()->location;
-        if (!bits_->Complete(bits_->SquareMask(corner.rowIndex, corner.cloumnIndex))) continue;
+        if (!SquareComplete(square)) continue;
         out.push_back(square);
         any = true;
     }
     return any;
 }
 
+bool MainMap::AppendFullSquares(CompletedLines& out) {
+    bool any = false;
+    for (const CellList& square : sudokuList) {
+        if (!SquareComplete(square)) continue;
+        NextList(out).assign(square.begin(), square.end());
+        any = true;
+    }
+    return any;
+}
+
 void MainMap::ShowHighLight() {
-    for (const CellList& list : lit_)
-        for (BlockMap* c : list)
-            if (c->blockState == BlockState::filled) c->ShowHighLight();
+    ForLitCells(lit_ & bits_->filled(), [](BlockMap* c) { c->ShowHighLight(); });
 }
 
 void MainMap::StopHighLight() {
-    for (const CellList& list : lit_)
-        for (BlockMap* c : list) c->StopHighLight();
-    lit_.clear();
+    ForLitCells(lit_, [](BlockMap* c) { c->StopHighLight(); });
+    lit_ = 0;
 }
 
 MainMap::Cleared MainMap::ClearBlocks(const CompletedLines& lines) {
     // The lines light up as they go (the cells' clear animation resets the light).
-    lit_ = lines.lists;
+    lit_ = CellBits(*bits_, lines.lists);
     ShowHighLight();
-    lit_.clear();
+    lit_ = 0;
     Cleared out;
     out.squares = lines.squares;
     float count = 0;
@@ -457,19 +475,4 @@ BlockMap* MainMap::FindPlaceBlockRandomly(const BlockMatrix& matrix, const CellL
     return nullptr;
 }
 
-void MainMap::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("mapTransform"); it != f.end()) ctx.Bind(mapTransform, *it);
-    if (auto it = f.find("mapBgTransform"); it != f.end()) ctx.Bind(mapBgTransform, *it);
-    if (auto it = f.find("extraArea"); it != f.end()) ctx.Bind(extraArea, *it);
-    if (auto it = f.find("spawnLocations"); it != f.end() && it->is_array()) {
-        spawnLocations.resize(it->size());
-        for (size_t i = 0; i < it->size(); ++i) ctx.Bind(spawnLocations[i], (*it)[i]);
-    }
-}
-
-void MainMap::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(mapTransform);
-    map.Remap(mapBgTransform);
-    map.Remap(extraArea);
-    for (auto& s : spawnLocations) map.Remap(s);
-}
+NF_LISTED_FIELDS_DEFINE(MainMap)

@@ -11,6 +11,7 @@
 #include "board/BitBoard.h"
 #include "board/BlockMatrix.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Sequence.h"
 
@@ -18,7 +19,7 @@ class BlockContainer;
 class BlockMap;
 class SaveBox;
 
-class MainMap : public engine::ComponentT<MainMap> {
+class MainMap : public engine::FieldsT<MainMap> {
 public:
     static constexpr const char* kTypeName = "MainMap";
     using CellList = std::vector<BlockMap*>;
@@ -57,8 +58,17 @@ public:
         bool squares = false;
     };
 
+    // The cells are made by CreateMap, never copied.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mapTransform", s.mapTransform...);
+        v("mapBgTransform", s.mapBgTransform...);
+        v("spawnLocations", s.spawnLocations...);
+        v("extraArea", s.extraArea...);
+    }
+
     MainMap() = default;
-    MainMap(const MainMap& o);
+    NF_LISTED_FIELDS(MainMap);
 
     // Building.
     void CreateMap(int32_t size, bool withSudoku);
@@ -75,6 +85,8 @@ public:
     // The lines the shadow on `shadow` would complete; their filled cells light up (and the
     // lines lit before go dark).
     CompletedLines CheckFullFilled(const CellList& shadow);
+    // The same into `lines`, whose buffers are reused (a drag asks on every step).
+    void CheckFullFilled(const CellList& shadow, CompletedLines& lines);
     void ShowHighLight();
     // The lines lit by the last CheckFullFilled go dark.
     void StopHighLight();
@@ -109,20 +121,31 @@ public:
     // The cells' states as bits, kept in step by the cells themselves.
     const BitBoard& bits() const { return *bits_; }
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
-
 private:
     void DestroyCells();
     void ShadeSquares();
     // The complete row (or column) `index` in two halves cut at its first shadow cell.
-    void AppendHalves(int index, bool byColumn, CompletedLines& out) const;
+    void AppendHalves(int index, bool byColumn, CompletedLines& out);
     // Every full square appended to `out`; true when there was one.
     bool AppendFullSquares(std::vector<CellList>& out) const;
+    bool AppendFullSquares(CompletedLines& out);
+    bool SquareComplete(const CellList& square) const;
+    // An empty list at the end of out.lists, with a buffer from an earlier step if any.
+    CellList& NextList(CompletedLines& out);
+    // The cells of the lit lines (by bit), filled or not.
+    template <class F>
+    void ForLitCells(BitBoard::Bits cells, F&& f) const {
+        for (BitBoard::Bits b = cells; b; b &= b - 1) {
+            const int i = BitBoard::Lowest(b);
+            if (BlockMap* c = GetCell(bits_->RowOf(i), bits_->ColumnOf(i))) f(c);
+        }
+    }
+    static BitBoard::Bits CellBits(const BitBoard& board, const std::vector<CellList>& lists);
     // The cells under the 1s of `matrix` when its cell (0, 0) lies on board cell (r0, c0);
     // none (and `query` named in the error) when one falls off the board.
     CellList CellsUnder(int r0, int c0, const BlockMatrix& matrix, const char* query) const;
-    std::vector<CellList> lit_;  // lines lit by the last CheckFullFilled
+    BitBoard::Bits lit_ = 0;  // cells of the lines lit by the last CheckFullFilled
+    std::vector<CellList> spare_;  // list buffers of earlier drag steps
     // Seeded from the run's random source, so --seed replays random placements too.
     std::mt19937 random_{static_cast<uint32_t>(engine::Random::engine()())};
     std::vector<engine::Ref<engine::Sequence>> running_;  // every clear still playing

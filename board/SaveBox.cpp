@@ -5,14 +5,6 @@
 #include "board/BlockContainer.h"
 #include "platform/engine/Prefab.h"
 
-SaveBox::SaveBox(const SaveBox& o)
-    : ComponentT(o),
-      hinting(o.hinting),
-      isEmpty(o.isEmpty),
-      boxCollider2d(o.boxCollider2d),
-      extraLocation(o.extraLocation),
-      animator(o.animator) {}
-
 void SaveBox::Init() {
     hinting = false;
     gameObject()->tag = kTag;
@@ -51,14 +43,4 @@ void SaveBox::SetAnimFlag(bool on) {
     if (engine::Animator* a = animator.Get()) a->SetBool(animBoolName, on);
 }
 
-void SaveBox::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("boxCollider2d"); it != f.end()) ctx.Bind(boxCollider2d, *it);
-    if (auto it = f.find("extraLocation"); it != f.end()) ctx.Bind(extraLocation, *it);
-    if (auto it = f.find("animator"); it != f.end()) ctx.Bind(animator, *it);
-}
-
-void SaveBox::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(boxCollider2d);
-    map.Remap(extraLocation);
-    map.Remap(animator);
-}
+NF_LISTED_FIELDS_DEFINE(SaveBox)

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/BoxCollider2D.h"
 
-class SaveBox : public engine::ComponentT<SaveBox> {
+class SaveBox : public engine::FieldsT<SaveBox> {
 public:
     static constexpr const char* kTypeName = "SaveBox";
     static constexpr const char* kTag = "SaveBox";
@@ -20,8 +21,15 @@ public:
     engine::Ref<engine::Animator> animator;
     const std::string animBoolName = "hinting";
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("boxCollider2d", s.boxCollider2d...);
+        v("extraLocation", s.extraLocation...);
+        v("animator", s.animator...);
+    }
+
     SaveBox() = default;
-    SaveBox(const SaveBox& o);
+    NF_LISTED_FIELDS(SaveBox);
 
     void Init();
     void CheckEmpty();
@@ -32,9 +40,6 @@ public:
     void SetAnimator(engine::Animator* anim) { animator = anim; }
     void ShowHint();
     void StopHint();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void SetAnimFlag(bool on);

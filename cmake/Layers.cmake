@@ -36,7 +36,7 @@ set(NF_LAYER_FILES_modes ui/ScreenComponents ui/UITipDailyInformation)
 # The view framework, the pools and the support library's message dialog.
 set(NF_LAYER_FILES_uikit
   ui/ZeltoView ui/UIDialog ui/UIFloatDialog ui/ZeltoFloatDialog ui/CurrentTopDialog ui/UISpritePool ui/GameObjectPool
-  ui/TransformHelper ui/ScreenFields ui/UIControlStandIn ui/UIUtils ui/MsgBtnData ui/ZeltoCommonMsgDialog)
+  ui/TransformHelper ui/UIControlStandIn ui/UIUtils ui/MsgBtnData ui/ZeltoCommonMsgDialog)
 
 # The layer of a source or header (path relative to the source folder), or "" outside the game.
 function(nf_layer_of path out)

@@ -15,15 +15,6 @@
 
 using engine::GameObject;
 
-PieceContainer::PieceContainer(const PieceContainer& o)
-    : ComponentT(o),
-      imgMask(o.imgMask),
-      canvas(o.canvas),
-      targetMatchedLoc(o.targetMatchedLoc),
-      hasTarget(o.hasTarget),
-      startSortingOrder(o.startSortingOrder),
-      shape(o.shape) {}
-
 PieceContainer* PieceContainer::Create(GameObject* parent) {
     GameObject* go = engine::Prefabs::Instantiate(kPrefab, nullptr);
     PieceContainer* piece = go ? go->GetComponent<PieceContainer>() : nullptr;
@@ -262,17 +253,4 @@ void PieceContainer::Reset() {
     ResetMovingState();
 }
 
-void PieceContainer::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    BlockContainer::Load(f, ctx);
-    if (auto it = f.find("imgMask"); it != f.end()) ctx.Bind(imgMask, *it);
-    if (auto it = f.find("canvas"); it != f.end()) ctx.Bind(canvas, *it);
-    if (auto it = f.find("startSortingOrder"); it != f.end() && it->is_number_integer()) startSortingOrder = it->get<int>();
-}
-
-void PieceContainer::RemapReferences(const engine::CloneMap& map) {
-    BlockContainer::RemapReferences(map);
-    map.Remap(imgMask);
-    map.Remap(canvas);
-    map.Remap(orgrinParent);
-    map.Remap(dragLayer);
-}
+NF_LISTED_FIELDS_DEFINE(PieceContainer)

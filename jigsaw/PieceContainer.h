@@ -17,7 +17,7 @@
 class BlockMap;
 class MainMap;
 
-class PieceContainer : public engine::ComponentT<PieceContainer, BlockContainer> {
+class PieceContainer : public engine::FieldsT<PieceContainer, BlockContainer> {
 public:
     static constexpr const char* kTypeName = "PieceContainer";
     static constexpr const char* kPrefab = "ItemPieceContainer";
@@ -37,8 +37,15 @@ public:
     // Where a held piece is kept while it is dragged (above the shelf's clip).
     engine::Ref<engine::GameObject> dragLayer;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("imgMask", s.imgMask...);
+        v("canvas", s.canvas...);
+        v("startSortingOrder", s.startSortingOrder...);
+    }
+
     PieceContainer() = default;
-    PieceContainer(const PieceContainer& o);
+    NF_LISTED_FIELDS(PieceContainer);
 
     static PieceContainer* Create(engine::GameObject* parent);
     // id, shape and picture; in the slot it is made under, at shelf size.
@@ -71,9 +78,6 @@ public:
     engine::GameObject* Anchor() const { return anchor_.Get(); }
     // The board whose cells this piece is laid on (set by the round).
     void SetBoard(MainMap* board);
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     float BoardScaleHere() const;

@@ -17,7 +17,6 @@
 #include "progress/PlayerManager.h"
 #include "ui/GameObjectPool.h"
 #include "services/ServiceHub.h"
-#include "ui/ScreenFields.h"
 #include "ui/ScreenKit.h"
 #include "ui/UIControlStandIn.h"
 #include "ui/UIGameStandIn.h"
@@ -58,11 +57,6 @@ void ShowPicture(engine::Image* img, const std::string& name, engine::Vec2 box, 
 }  // namespace
 
 // ------------------------------------------------------------------ card
-
-ItemJigsawLevel::ItemJigsawLevel(const ItemJigsawLevel& o)
-    : ComponentT(o), textLevelId(o.textLevelId), textFinishDate(o.textFinishDate), textToUnlockMesg(o.textToUnlockMesg),
-      btnTrigger(o.btnTrigger), goStateList(o.goStateList), goLoading(o.goLoading), textLoading(o.textLoading),
-      animator(o.animator), imgCover(o.imgCover) {}
 
 ItemJigsawLevel* ItemJigsawLevel::Create(GameObject* parent) {
     GameObject* go = engine::Prefabs::Instantiate(kResource, parent);
@@ -147,29 +141,6 @@ void ItemJigsawLevel::OnBtnTrigger() {
     if (callback) callback(levelId);
 }
 
-void ItemJigsawLevel::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    ScreenFields::One(f, ctx, "textLevelId", textLevelId);
-    ScreenFields::One(f, ctx, "textFinishDate", textFinishDate);
-    ScreenFields::One(f, ctx, "textToUnlockMesg", textToUnlockMesg);
-    ScreenFields::One(f, ctx, "btnTrigger", btnTrigger);
-    ScreenFields::List(f, ctx, "goStateList", goStateList);
-    ScreenFields::One(f, ctx, "goLoading", goLoading);
-    ScreenFields::One(f, ctx, "textLoading", textLoading);
-    ScreenFields::One(f, ctx, "animator", animator);
-}
-
-void ItemJigsawLevel::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(textLevelId);
-    map.Remap(textFinishDate);
-    map.Remap(textToUnlockMesg);
-    map.Remap(btnTrigger);
-    ScreenFields::RemapAll(map, goStateList);
-    map.Remap(goLoading);
-    map.Remap(textLoading);
-    map.Remap(animator);
-    map.Remap(imgCover);
-}
-
 // ------------------------------------------------------------------ page number
 
 ItemPageFooter* ItemPageFooter::Create(GameObject* parent) {
@@ -183,16 +154,6 @@ void ItemPageFooter::Init(int page, bool selected) {
     gameObject()->SetActive(page > 0);
     ScreenKit::SetText(textPage, std::to_string(page));
     if (GameObject* g = goSelectState.Get()) g->SetActive(selected);
-}
-
-void ItemPageFooter::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    ScreenFields::One(f, ctx, "textPage", textPage);
-    ScreenFields::One(f, ctx, "goSelectState", goSelectState);
-}
-
-void ItemPageFooter::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(textPage);
-    map.Remap(goSelectState);
 }
 
 // ------------------------------------------------------------------ page mover
@@ -258,17 +219,6 @@ void ScrollViewController::OnEndDrag(engine::PointerEventData&) {
     MoveToPageIndex(target, false);
     touchOffset = beginDragPosition = {};
     lastDeltaX_ = 0;
-}
-
-void ScrollViewController::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    ScreenFields::One(f, ctx, "content", content);
-    offsetSpeed = f.value("offsetSpeed", offsetSpeed);
-    moveSpeed = f.value("moveSpeed", moveSpeed);
-}
-
-void ScrollViewController::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(content);
-    ScreenFields::RemapAll(map, pageList);
 }
 
 // ------------------------------------------------------------------ browser
@@ -544,23 +494,6 @@ void UIJigsaw::OnBtnClose() {
     ScreenKit::CloseSound();
 }
 
-void UIJigsaw::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "btnClose", btnClose);
-    ScreenFields::One(f, ctx, "tflevelList", tflevelList);
-    ScreenFields::One(f, ctx, "tfPageFooterList", tfPageFooterList);
-    ScreenFields::One(f, ctx, "scrollViewController", scrollViewController);
-    pageWidth = f.value("pageWidth", pageWidth);
-}
-
-void UIJigsaw::RemapReferences(const engine::CloneMap& map) {
-    UIDialog::RemapReferences(map);
-    map.Remap(btnClose);
-    map.Remap(tflevelList);
-    map.Remap(tfPageFooterList);
-    map.Remap(scrollViewController);
-}
-
 // ------------------------------------------------------------------ result
 
 void UIJigsawAccount::SetImageByLevelId(int level, bool first) {
@@ -587,22 +520,6 @@ void UIJigsawAccount::OnBtnConfirm() {
     Close(true);
 }
 
-void UIJigsawAccount::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIFloatDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "imgCover", imgCover);
-    ScreenFields::One(f, ctx, "btnConfirm", btnConfirm);
-    ScreenFields::One(f, ctx, "box", box);
-    ScreenFields::One(f, ctx, "goRotatePrize", goRotatePrize);
-}
-
-void UIJigsawAccount::RemapReferences(const engine::CloneMap& map) {
-    UIFloatDialog::RemapReferences(map);
-    map.Remap(imgCover);
-    map.Remap(btnConfirm);
-    map.Remap(box);
-    map.Remap(goRotatePrize);
-}
-
 // ------------------------------------------------------------------ lock tip
 
 void UIJigsawLockTip::Start() {
@@ -619,16 +536,9 @@ void UIJigsawLockTip::Start() {
     });
 }
 
-void UIJigsawLockTip::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    UIFloatDialog::Load(f, ctx);
-    ScreenFields::One(f, ctx, "textMesg", textMesg);
-    ScreenFields::One(f, ctx, "btnPlayClassicGame", btnPlayClassicGame);
-    ScreenFields::One(f, ctx, "btnClose", btnClose);
-}
-
-void UIJigsawLockTip::RemapReferences(const engine::CloneMap& map) {
-    UIFloatDialog::RemapReferences(map);
-    map.Remap(textMesg);
-    map.Remap(btnPlayClassicGame);
-    map.Remap(btnClose);
-}
+NF_LISTED_FIELDS_DEFINE(ItemJigsawLevel)
+NF_LISTED_FIELDS_DEFINE(ItemPageFooter)
+NF_LISTED_FIELDS_DEFINE(ScrollViewController)
+NF_LISTED_FIELDS_DEFINE(UIJigsaw)
+NF_LISTED_FIELDS_DEFINE(UIJigsawAccount)
+NF_LISTED_FIELDS_DEFINE(UIJigsawLockTip)

@@ -21,7 +21,7 @@
 enum class JigsawLevelState { locked = 0, toUnLock = 1, unSovle = 2, sovled = 3 };
 
 // One level card.
-class ItemJigsawLevel : public engine::ComponentT<ItemJigsawLevel> {
+class ItemJigsawLevel : public engine::FieldsT<ItemJigsawLevel> {
 public:
     static constexpr const char* kTypeName = "ItemJigsawLevel";
     static constexpr const char* kResource = "ItemJigsawPicture";
@@ -46,8 +46,20 @@ public:
     Callback callback;
     bool btnInit = false;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("textLevelId", s.textLevelId...);
+        v("textFinishDate", s.textFinishDate...);
+        v("textToUnlockMesg", s.textToUnlockMesg...);
+        v("btnTrigger", s.btnTrigger...);
+        v("goStateList", s.goStateList...);
+        v("goLoading", s.goLoading...);
+        v("textLoading", s.textLoading...);
+        v("animator", s.animator...);
+    }
+
     ItemJigsawLevel() = default;
-    ItemJigsawLevel(const ItemJigsawLevel& o);
+    NF_LISTED_FIELDS(ItemJigsawLevel);
 
     static ItemJigsawLevel* Create(engine::GameObject* parent);
     void Init(int level, JigsawLevelState s, Callback cb);
@@ -56,31 +68,32 @@ public:
     bool IsPlayingAnim() const;
     void PlayAnim();
     void OnBtnTrigger();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // One page number.
-class ItemPageFooter : public engine::ComponentT<ItemPageFooter> {
+class ItemPageFooter : public engine::FieldsT<ItemPageFooter> {
 public:
     static constexpr const char* kTypeName = "ItemPageFooter";
     static constexpr const char* kResource = "ItemPageFooter";
     engine::Ref<engine::Text> textPage;
     engine::Ref<engine::GameObject> goSelectState;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("textPage", s.textPage...);
+        v("goSelectState", s.goSelectState...);
+    }
+
     ItemPageFooter() = default;
-    ItemPageFooter(const ItemPageFooter& o) : ComponentT(o), textPage(o.textPage), goSelectState(o.goSelectState) {}
+    NF_LISTED_FIELDS(ItemPageFooter);
     static ItemPageFooter* Create(engine::GameObject* parent);
     // A page number of 0 or less hides the footer.
     void Init(int page, bool selected);
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 };
 
 // Moves the row of pages: drags follow the finger within the first and last page, a quick
 // swipe or a long one flips a page, and the move ends centred on a page.
-class ScrollViewController : public engine::ComponentT<ScrollViewController>,
+class ScrollViewController : public engine::FieldsT<ScrollViewController>,
                              public engine::IBeginDragHandler,
                              public engine::IDragHandler,
                              public engine::IEndDragHandler {
@@ -97,8 +110,15 @@ public:
     std::function<void(int)> successMoveCallback;
     std::function<bool()> beginMoveDel;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("content", s.content...);
+        v("offsetSpeed", s.offsetSpeed...);
+        v("moveSpeed", s.moveSpeed...);
+    }
+
     ScrollViewController() = default;
-    ScrollViewController(const ScrollViewController& o) : ComponentT(o), offsetSpeed(o.offsetSpeed), moveSpeed(o.moveSpeed), content(o.content) {}
+    NF_LISTED_FIELDS(ScrollViewController);
 
     void Init(std::vector<engine::Ref<engine::GameObject>> pages, std::function<void(int)> moved, std::function<bool()> refuse);
     void MoveToPageIndex(int index, bool force);
@@ -107,15 +127,12 @@ public:
     void OnDrag(engine::PointerEventData& e) override;
     void OnEndDrag(engine::PointerEventData& e) override;
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
-
 private:
     float TargetX(int index) const;
     float lastDeltaX_ = 0;
 };
 
-class UIJigsaw : public engine::ComponentT<UIJigsaw, UIDialog> {
+class UIJigsaw : public engine::FieldsT<UIJigsaw, UIDialog> {
 public:
     static constexpr const char* kTypeName = "UIJigsaw";
     static constexpr const char* kGridResource = "JigsawLevelGrid";
@@ -137,10 +154,17 @@ public:
     std::map<int, engine::Ref<ItemPageFooter>> pageFooterDic;
     float pageWidth = 1080;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("btnClose", s.btnClose...);
+        v("tflevelList", s.tflevelList...);
+        v("tfPageFooterList", s.tfPageFooterList...);
+        v("scrollViewController", s.scrollViewController...);
+        v("pageWidth", s.pageWidth...);
+    }
+
     UIJigsaw() = default;
-    UIJigsaw(const UIJigsaw& o)
-        : ComponentT(o), btnClose(o.btnClose), tflevelList(o.tflevelList), tfPageFooterList(o.tfPageFooterList),
-          scrollViewController(o.scrollViewController) {}
+    NF_LISTED_FIELDS(UIJigsaw);
 
     void Init();
     // move: from home, jump to the page of the highest open level; otherwise (back from a solved
@@ -163,9 +187,6 @@ public:
     // Cards that waited for the pictures show them once they arrive.
     void Update() override;
 
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
-
 private:
     void RefreshLevelList(bool rightMove, bool reset);
     void FillPage(int page);
@@ -182,7 +203,7 @@ private:
 };
 
 // The result of a solved level: the finished picture, the prize on the first solve.
-class UIJigsawAccount : public engine::ComponentT<UIJigsawAccount, UIFloatDialog> {
+class UIJigsawAccount : public engine::FieldsT<UIJigsawAccount, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UIJigsawAccount";
     static constexpr const char* kResource = "UIJigsawAccounts";
@@ -194,21 +215,26 @@ public:
     engine::Vec2 ImgFixedSize{400, 400};
     engine::Vec2 hasPrizeBoxSize{900, 1180};
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("imgCover", s.imgCover...);
+        v("btnConfirm", s.btnConfirm...);
+        v("box", s.box...);
+        v("goRotatePrize", s.goRotatePrize...);
+    }
+
     UIJigsawAccount() = default;
-    UIJigsawAccount(const UIJigsawAccount& o)
-        : ComponentT(o), imgCover(o.imgCover), btnConfirm(o.btnConfirm), box(o.box), goRotatePrize(o.goRotatePrize) {}
+    NF_LISTED_FIELDS(UIJigsawAccount);
     void SetImageByLevelId(int level, bool first);
     void OnBtnConfirm();
     void BackKey() override { OnBtnConfirm(); }
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 protected:
     void Start() override;
 };
 
 // Offers the classic game to earn the points a level needs.
-class UIJigsawLockTip : public engine::ComponentT<UIJigsawLockTip, UIFloatDialog> {
+class UIJigsawLockTip : public engine::FieldsT<UIJigsawLockTip, UIFloatDialog> {
 public:
     static constexpr const char* kTypeName = "UIJigsawLockTip";
     static constexpr const char* kResource = "UIJigsawLock";
@@ -216,11 +242,15 @@ public:
     engine::Ref<engine::Button> btnPlayClassicGame, btnClose;
     int remainScores = 0;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("textMesg", s.textMesg...);
+        v("btnPlayClassicGame", s.btnPlayClassicGame...);
+        v("btnClose", s.btnClose...);
+    }
+
     UIJigsawLockTip() = default;
-    UIJigsawLockTip(const UIJigsawLockTip& o)
-        : ComponentT(o), textMesg(o.textMesg), btnPlayClassicGame(o.btnPlayClassicGame), btnClose(o.btnClose) {}
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
+    NF_LISTED_FIELDS(UIJigsawLockTip);
 
 protected:
     void Start() override;

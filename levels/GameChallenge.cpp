@@ -84,7 +84,7 @@ void GameChallenge::LoadGame(const DateTime& day, int levelIndex) {
         return;
     }
     LevelManager::DictionaryReader(*map, level->mapInfo.mapMatrix, false);
-    if (containerManager) containerManager->LoadContainers(level->mapInfo, spawnLocationList, nullptr, kSpawnPlan);
+    if (containerManager) containerManager->LoadContainers(level->mapInfo, spawnLocationList, nullptr, kSpawnPlan, GetCurrentScore());
     if (modeId == DataConfig::Id_CollectMode && level->collectItemLocation) {
         auto sprite = UISpritePool::Instance().GetSpriteByName(kCollectSprite);
         for (const Location& loc : *level->collectItemLocation) {

@@ -9,7 +9,6 @@
 #include "board/BlockContainer.h"
 #include "board/BlockMap.h"
 #include "board/MainMap.h"
-#include "levels/RunningTray.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "progress/DataConfig.h"
@@ -85,7 +84,7 @@ void LevelManager::DictionaryReader(MainMap& mainMap, const DataMapInfo::Matrix&
     }
 }
 
-DataMapInfo LevelManager::SaveMapData(MainMap& mainMap, const std::function<void()>& callback) const {
+DataMapInfo LevelManager::SaveMapData(MainMap& mainMap, const std::vector<BlockContainer*>& tray) const {
     DataMapInfo info;
     for (const auto& row : mainMap.mapBlockList) {
         for (const BlockMap* cell : row) {
@@ -97,10 +96,10 @@ DataMapInfo LevelManager::SaveMapData(MainMap& mainMap, const std::function<void
             info.mapMatrix[loc.rowIndex][loc.cloumnIndex] = cell->clearCount;
         }
     }
-    if (runningTray_) {
+    {
         std::vector<bool> slotTaken(mainMap.spawnLocations.size(), false);
         const BlockContainer* held = nullptr;
-        for (const BlockContainer* piece : runningTray_->GetExistContainers()) {
+        for (const BlockContainer* piece : tray) {
             if (!piece) continue;
             if (piece->blockArea == BlockArea::extraArea && !held) {
                 held = piece;
@@ -136,13 +135,13 @@ DataMapInfo LevelManager::SaveMapData(MainMap& mainMap, const std::function<void
             info.extraContainerId = held->id;
         }
     }
-    if (callback) callback();
     return info;
 }
 
-DataDailyLevelInfo LevelManager::SaveLevelData(MainMap& mainMap, int modeId) const {
+DataDailyLevelInfo LevelManager::SaveLevelData(MainMap& mainMap, const std::vector<BlockContainer*>& tray,
+                                               int modeId) const {
     DataDailyLevelInfo level;
-    level.mapInfo = SaveMapData(mainMap);
+    level.mapInfo = SaveMapData(mainMap, tray);
     if (modeId == DataConfig::Id_CollectMode) {
         level.collectItemLocation.emplace();
         for (const auto& row : mainMap.mapBlockList) {

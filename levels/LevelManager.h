@@ -12,8 +12,8 @@
 #include "levels/LevelConfigOperator.h"
 #include "services/DateTime.h"
 
+class BlockContainer;
 class MainMap;
-class RunningTray;
 
 class LevelManager {
 public:
@@ -37,12 +37,12 @@ public:
     // count of 1 or more is a wall cell and cells are not reset first.
     static void DictionaryReader(MainMap& mainMap, const DataMapInfo::Matrix& mapInfo, bool inJigsaw);
 
-    // The board's clear counts and the running round's pieces not yet placed; without a
-    // running round the tray is empty. `callback` runs at the end when given.
-    DataMapInfo SaveMapData(MainMap& mainMap, const std::function<void()>& callback = nullptr) const;
-    // The board as a challenge level (authoring). For the collect mode also every filled
-    // "CollectItem" cell, 1-based as a level text writes it.
-    DataDailyLevelInfo SaveLevelData(MainMap& mainMap, int modeId) const;
+    // The board's clear counts and the pieces of `tray` (a round's pieces not yet placed, in
+    // the tray's order, the held piece included; empty for the board alone).
+    DataMapInfo SaveMapData(MainMap& mainMap, const std::vector<BlockContainer*>& tray) const;
+    // The board and tray as a challenge level (authoring). For the collect mode also every
+    // filled "CollectItem" cell, 1-based as a level text writes it.
+    DataDailyLevelInfo SaveLevelData(MainMap& mainMap, const std::vector<BlockContainer*>& tray, int modeId) const;
     // Level `levelIndex` of the set of a challenge mode; nullopt ("Wrong modeId input!")
     // for any other mode.
     std::optional<DataDailyLevelInfo> LoadDailyLevelData(int modeId, int levelIndex) const;
@@ -54,11 +54,4 @@ public:
     // folder (-1 when there are none or no folder), and in `lessLevelId` the numbers from 1
     // to it that have no file.
     int GetPuzzleLevelsLastId(std::vector<int>& lessLevelId) const;
-
-    // Stand-in for the game screen's running round (see RunningTray.h). Not owned.
-    void SetRunningTray(const RunningTray* tray) { runningTray_ = tray; }
-    const RunningTray* GetRunningTray() const { return runningTray_; }
-
-private:
-    const RunningTray* runningTray_ = nullptr;
 };

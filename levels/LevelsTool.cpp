@@ -114,7 +114,9 @@ void LevelsTool::Usage(std::ostream& out) {
            "       ninefold-levels generate --set obstacle|collect|clear --first N --count K --seed S\n"
            "                                [--out DIR] [--force]\n"
            "                                       write levels N..N+K-1 of a set (count 1 to 400)\n"
-           "       ninefold-levels solve FILE...   decide whether each level can be won\n"
+           "       ninefold-levels solve [--seeds N] FILE...\n"
+           "                                       decide whether each level can be won; obstacle\n"
+           "                                       levels: the score challenge's win rate over N seeds\n"
            "       ninefold-levels tutorial DIR    write the four tutorial levels into DIR\n";
 }
 
@@ -137,8 +139,19 @@ int LevelsTool::Run(const std::vector<std::string>& args, std::ostream& out, std
         return kExitOk;
     }
     if (args[0] == "generate") return Generate(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    if (args[0] == "solve" && args.size() >= 2)
-        return Solve(std::vector<std::string>(args.begin() + 1, args.end()), out) > 0 ? kExitFaults : kExitOk;
+    if (args[0] == "solve" && args.size() >= 2) {
+        size_t first = 1;
+        long long seeds = kDefaultSeeds;
+        if (args[1] == "--seeds") {
+            if (args.size() < 4 || !ParseNumber(args[2], 1, kMaxSeeds, seeds, "--seeds", err)) {
+                Usage(err);
+                return kExitUsage;
+            }
+            first = 3;
+        }
+        return Solve(std::vector<std::string>(args.begin() + long(first), args.end()), out, int(seeds)) > 0 ? kExitFaults
+                                                                                                          : kExitOk;
+    }
     Usage(err);
     return kExitUsage;
 }
@@ -324,10 +337,21 @@ int LevelsTool::Generate(const std::vector<std::string>& args, std::ostream& out
     return failed > 0 ? kExitFaults : kExitOk;
 }
 
-int LevelsTool::Solve(const std::vector<std::string>& files, std::ostream& out) {
+namespace {
+LevelsTool::ScorePlayer& ScorePlayerSlot() {
+    static LevelsTool::ScorePlayer player;
+    return player;
+}
+}  // namespace
+
+void LevelsTool::SetScorePlayer(ScorePlayer player) { ScorePlayerSlot() = std::move(player); }
+
+int LevelsTool::Solve(const std::vector<std::string>& files, std::ostream& out, int seeds) {
     Scene scene;
     LevelSolver solver;
     int bad = 0, winnable = 0, lost = 0, placeable = 0, unplaceable = 0;
+    long long rounds = 0, roundsWon = 0;
+    const ScorePlayer& player = ScorePlayerSlot();
     for (const auto& file : files) {
         DataLevelInfo level;
         if (!Load(file, level, out)) {
@@ -340,7 +364,24 @@ int LevelsTool::Solve(const std::vector<std::string>& files, std::ostream& out) 
         if (set == LevelSet::obstacle) {
             if (r.trayPlaceable) {
                 ++placeable;
-                out << "first tray placeable: " << Moves(r.traySequence) << "\n";
+                out << "first tray placeable: " << Moves(r.traySequence);
+                if (player) {
+                    std::ifstream in(file, std::ios::binary);
+                    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                    int won = 0;
+                    long long score = 0, moves = 0;
+                    for (int seed = 1; seed <= seeds; ++seed) {
+                        const ScoreRound round = player(text, uint32_t(seed));
+                        won += round.won;
+                        score += round.score;
+                        moves += round.moves;
+                    }
+                    rounds += seeds;
+                    roundsWon += won;
+                    out << "; score challenge won by the simple player with " << won << " of " << seeds
+                        << " seeds (mean score " << score / seeds << ", " << moves / seeds << " moves)";
+                }
+                out << "\n";
             } else {
                 ++unplaceable;
                 ++bad;
@@ -362,6 +403,11 @@ int LevelsTool::Solve(const std::vector<std::string>& files, std::ostream& out) 
         }
     }
     out << files.size() << " files: " << winnable << " winnable, " << lost << " not winnable, " << placeable
-        << " first trays placeable, " << unplaceable << " not placeable\n";
+        << " first trays placeable, " << unplaceable << " not placeable";
+    if (rounds > 0)
+        out << "; score challenge won in " << roundsWon << " of " << rounds << " rounds (" << std::fixed
+            << std::setprecision(1) << 100.0 * double(roundsWon) / double(rounds) << " %)";
+    out.unsetf(std::ios::fixed);
+    out << "\n";
     return bad;
 }

@@ -4,12 +4,15 @@
 #include <string>
 
 #include "board/BlockContainer.h"
+#include "board/MainMap.h"
 #include "board/SaveBox.h"
 #include "levels/DataMapInfo.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Tween.h"
 #include "rules/BlockContainerSpawnManager.h"
 #include "ui/GameObjectPool.h"
+
+BlockContainerManager::BlockContainerManager(MainMap* board) : board_(board) {}
 
 BlockContainerManager::~BlockContainerManager() { KillSequence(); }
 
@@ -29,8 +32,9 @@ bool BlockContainerManager::IsRefreshing() const {
 }
 
 void BlockContainerManager::SpawnContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
-                                            int spawnPlanIndex) {
-    auto made = BlockContainerSpawnManager::Instance().SpawnContainers(spawnLocation, spawnPlanIndex);
+                                            int spawnPlanIndex, int roundScore) {
+    auto made =
+        BlockContainerSpawnManager::Instance().SpawnContainers(spawnLocation, spawnPlanIndex, roundScore, board_.Get());
     containerList.insert(containerList.end(), made.begin(), made.end());
 }
 
@@ -49,7 +53,7 @@ std::vector<BlockContainer*>& BlockContainerManager::ResetContainerList() {
 }
 
 bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
-                                              int spawnPlanIndex, std::function<void()> cb) {
+                                              int spawnPlanIndex, int roundScore, std::function<void()> cb) {
     if (IsRefreshing()) return false;
     BlockContainer* held = nullptr;
     for (BlockContainer* piece : containerList)
@@ -61,10 +65,10 @@ bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engi
     engine::Sequence& s = engine::Sequence::Create();
     for (BlockContainer* piece : containerList)
         s.Insert(0, engine::Tween::LocalMoveX(piece->gameObject(), kSlideX, kSlideTime));
-    s.InsertCallback(kSwapAt, [this, spawnLocation, spawnPlanIndex, held, cb] {
+    s.InsertCallback(kSwapAt, [this, spawnLocation, spawnPlanIndex, roundScore, held, cb] {
         for (BlockContainer* piece : containerList) piece->Reset();
         ResetContainerList();
-        SpawnContainers(spawnLocation, spawnPlanIndex);
+        SpawnContainers(spawnLocation, spawnPlanIndex, roundScore);
         if (held) containerList.push_back(held);
         if (cb) cb();
     });
@@ -76,10 +80,13 @@ bool BlockContainerManager::RefreshContainers(const std::vector<engine::Ref<engi
 
 void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
                                            const std::vector<engine::Ref<engine::GameObject>>& spawnLocations,
-                                           SaveBox* extraArea, int fallbackPlan) {
-    // 1. The positions.
+                                           SaveBox* extraArea, int fallbackPlan, int roundScore) {
+    // The position of each tray piece, in the record's order. An index that names no
+    // position leaves a gap (null), so that it drops only its own piece and every other
+    // piece keeps its slot.
     std::vector<engine::GameObject*> positions;
     if (mapInfo.containerLocationsName && !mapInfo.containerLocationsName->empty()) {
+        // Names choose which positions are used; the pieces fill them in the tray's order.
         const auto& names = *mapInfo.containerLocationsName;
         for (const auto& ref : spawnLocations)
             if (engine::GameObject* go = ref.Get(); go && std::find(names.begin(), names.end(), go->name) != names.end())
@@ -90,27 +97,40 @@ void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
     } else if (!mapInfo.containerLocIds.empty()) {
         for (int32_t i : mapInfo.containerLocIds) {
             engine::GameObject* go = i >= 0 && i < int32_t(spawnLocations.size()) ? spawnLocations[i].Get() : nullptr;
-            if (go) positions.push_back(go);
-            else engine::Log::Error("LoadContainers: tray position " + std::to_string(i) + " does not exist; skipped");
+            if (!go) engine::Log::Error("LoadContainers: tray position " + std::to_string(i) + " does not exist; skipped");
+            positions.push_back(go);
         }
     } else {
         for (const auto& ref : spawnLocations)
             if (engine::GameObject* go = ref.Get()) positions.push_back(go);
     }
 
-    // 2./3. The tray pieces, the held one taken out of the list first.
+    // The saver writes the held piece after the tray's pieces, so its entry is the last one of
+    // its shape. Taking an earlier one would take a tray twin's entry: the pieces after it would
+    // each move up one slot.
     std::vector<int32_t> ids = mapInfo.containersId;
     int32_t heldId = mapInfo.extraContainerId;
     if (heldId > 0) {
-        if (auto it = std::find(ids.begin(), ids.end(), heldId); it != ids.end()) ids.erase(it);
+        if (auto it = std::find(ids.rbegin(), ids.rend(), heldId); it != ids.rend()) ids.erase(std::next(it).base());
         if (!extraArea || !extraArea->extraLocation) {
             engine::Log::Error("LoadContainers: a held piece (shape " + std::to_string(heldId) +
                                ") on a board without a hold slot; skipped");
             heldId = -1;
         }
     }
+    if (positions.size() != ids.size())
+        engine::Log::Warning("LoadContainers: " + std::to_string(ids.size()) + " piece ids for " +
+                             std::to_string(positions.size()) + " tray positions; " +
+                             std::to_string(std::min(positions.size(), ids.size())) + " dealt");
+    std::vector<engine::GameObject*> places;
+    std::vector<int32_t> shapes;
+    for (size_t i = 0; i < positions.size() && i < ids.size(); ++i)
+        if (positions[i]) {
+            places.push_back(positions[i]);
+            shapes.push_back(ids[i]);
+        }
     auto& spawner = BlockContainerSpawnManager::Instance();
-    auto made = spawner.LoadContainers(positions, ids);
+    auto made = spawner.LoadContainers(places, shapes);
     containerList.insert(containerList.end(), made.begin(), made.end());
     if (heldId > 0) {
         if (BlockContainer* piece = spawner.CreateOnce(extraArea->extraLocation.Get(), heldId)) {
@@ -122,6 +142,6 @@ void BlockContainerManager::LoadContainers(const DataMapInfo& mapInfo,
         engine::Log::Error("LoadContainers: no valid piece in the record; nothing is dealt");
     } else if (containerList.empty()) {
         engine::Log::Error("LoadContainers: no valid piece in the record; a fresh tray is dealt");
-        SpawnContainers(spawnLocations, fallbackPlan);
+        SpawnContainers(spawnLocations, fallbackPlan, roundScore);
     }
 }

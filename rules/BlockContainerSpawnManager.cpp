@@ -56,7 +56,6 @@ void BlockContainerSpawnManager::InitDataBlockStyles() {
     hardLevelStyles = dataBlockStyles->GetHardStyles();
 }
 
-void BlockContainerSpawnManager::SetBoard(MainMap* board) { board_ = board; }
 
 void BlockContainerSpawnManager::NewContainerWeight() {
     change = false;
@@ -85,9 +84,9 @@ void BlockContainerSpawnManager::InitProbabilitySectionList() {
     BuildSections(*weights);
 }
 
-void BlockContainerSpawnManager::Refresh() {
+void BlockContainerSpawnManager::Refresh(int roundScore) {
     if (!containersWeight) NewContainerWeight();
-    const int s = CurrentScore();
+    const int s = roundScore;
     const Shift* row = nullptr;
     for (const Shift& r : ShiftTable(containersWeight->levelDifficulty))
         if (s >= r.minScore) row = &r;
@@ -118,8 +117,7 @@ const std::vector<BlockStyle>* BlockContainerSpawnManager::GetBlocksLevelWithPro
     return nullptr;
 }
 
-const std::vector<BlockStyle>* BlockContainerSpawnManager::GetBlocksLevelByLeftSpaces() {
-    const MainMap* board = board_.Get();
+const std::vector<BlockStyle>* BlockContainerSpawnManager::GetBlocksLevelByLeftSpaces(const MainMap* board) {
     const float e = board ? board->GetEmptyPercent() : 1.0f;
     const int a = RoundRandom::Range(0, 10);
     if (e > 0.75f) {
@@ -134,19 +132,20 @@ const std::vector<BlockStyle>* BlockContainerSpawnManager::GetBlocksLevelByLeftS
 }
 
 std::vector<BlockContainer*> BlockContainerSpawnManager::SpawnContainers(
-    const std::vector<engine::Ref<engine::GameObject>>& spawnLocation, int spawnPlanIndex) {
+    const std::vector<engine::Ref<engine::GameObject>>& spawnLocation, int spawnPlanIndex, int roundScore,
+    const MainMap* board) {
     std::vector<BlockContainer*> out;
     if (spawnPlanIndex != 1 && spawnPlanIndex != 2) {
         engine::Log::Error("Wrong spawnPlanIndex input!");
         return out;
     }
     if (allBlockStyles.empty()) InitDataBlockStyles();
-    if (spawnPlanIndex == 1) Refresh();
+    if (spawnPlanIndex == 1) Refresh(roundScore);
     for (const auto& ref : spawnLocation) {
         engine::GameObject* parent = ref.Get();
         if (!parent) continue;
         const std::vector<BlockStyle>* list =
-            spawnPlanIndex == 1 ? GetBlocksLevelWithProbalbility() : GetBlocksLevelByLeftSpaces();
+            spawnPlanIndex == 1 ? GetBlocksLevelWithProbalbility() : GetBlocksLevelByLeftSpaces(board);
         if (!list || list->empty()) continue;
         const BlockStyle& style = (*list)[RoundRandom::Range(0, int(list->size()))];
         if (BlockContainer* piece = CreateOnce(parent, style.id)) out.push_back(piece);

@@ -38,9 +38,10 @@ public:
     void NewContainerWeight();
     void InitProbabilitySectionList();
     // One new piece per tray position (absent positions are skipped); empty, with a
-    // logged error, for a plan other than 1 or 2.
+    // logged error, for a plan other than 1 or 2. Plan 1 shifts by the round's score, plan 2
+    // follows how empty `board` is (no board counts as empty).
     std::vector<BlockContainer*> SpawnContainers(const std::vector<engine::Ref<engine::GameObject>>& spawnLocation,
-                                                 int spawnPlanIndex);
+                                                 int spawnPlanIndex, int roundScore, const MainMap* board);
     // min(positions, ids) pieces in order; unknown ids are skipped with a logged error.
     std::vector<BlockContainer*> LoadContainers(const std::vector<engine::GameObject*>& spawnLocation,
                                                 const std::vector<int32_t>& stylesId);
@@ -53,21 +54,17 @@ public:
     // The pieces the pool keeps, free or in use.
     size_t PooledPieceCount();
     const std::vector<BlockStyle>* GetBlocksLevelWithProbalbility();
-    const std::vector<BlockStyle>* GetBlocksLevelByLeftSpaces();
-    void Refresh();
+    const std::vector<BlockStyle>* GetBlocksLevelByLeftSpaces(const MainMap* board);
+    // Plan 1's shift toward harder classes for a round at `roundScore`, or its undoing.
+    void Refresh(int roundScore);
     std::vector<float> GetWeights() const { return weights ? *weights : std::vector<float>{}; }
     LevelDifficulty GetLevelDifficulty() const {
         return containersWeight ? containersWeight->levelDifficulty : LevelDifficulty::none;
     }
 
-    // Where the spawner reads what it needs from outside: the round's score (the round
-    // controller sets it while it runs), the board whose emptiness drives plan 2, and the
-    // player's score history. All have safe defaults: score 0, no board (treated as
-    // empty), the player records.
-    void SetCurrentScoreSource(std::function<int()> source) { currentScore_ = std::move(source); }
-    void SetBoard(MainMap* board);
+    // The player's score history the weight sets follow (null: the player records). The
+    // round's score and board come with each deal.
     void SetScoreHistory(const ScoreHistory* history) { history_ = history; }
-    int CurrentScore() const { return currentScore_ ? currentScore_() : 0; }
 
 private:
     void BuildSections(const std::vector<float>& w);
@@ -77,7 +74,5 @@ private:
     // them and finding a free one looks at a handful of pieces, not at every shape's list.
     std::vector<engine::Ref<engine::GameObject>> pooledPieces_;
     engine::Ref<GameObjectPool> piecesPool_;
-    std::function<int()> currentScore_;
-    engine::Ref<MainMap> board_;
     const ScoreHistory* history_ = nullptr;
 };

@@ -12,7 +12,6 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Text.h"
 #include "progress/PlayerManager.h"
-#include "rules/BlockContainerSpawnManager.h"
 #include "rules/PropItem.h"
 #include "rules/RoundEffects.h"
 #include "rules/RoundRandom.h"
@@ -32,7 +31,6 @@ void GameLevelLogic::InitMainMapData(MainMap* map) {
     extraArea = map ? map->extraArea.Get() : nullptr;
     spawnLocationList = map ? map->spawnLocations : std::vector<engine::Ref<engine::GameObject>>{};
     if (SaveBox* slot = extraArea.Get()) slot->Init();
-    BlockContainerSpawnManager::Instance().SetBoard(map);
 }
 
 void GameLevelLogic::InitGame() {
@@ -49,16 +47,10 @@ void GameLevelLogic::InitGame() {
         if (SaveBox* slot = extraArea.Get()) slot->Init();
     }
     movingContainer.Reset();
-    containerManager = std::make_unique<BlockContainerManager>();
+    containerManager = std::make_unique<BlockContainerManager>(mainMap.Get());
     containerManager->onRecycle = [this](BlockContainer* piece) {
         if (movingContainer.Get() == piece) CancelTouch(piece);
     };
-    engine::Ref<GameLevelLogic> self(this);
-    BlockContainerSpawnManager::Instance().SetCurrentScoreSource([self] {
-        GameLevelLogic* round = self.Get();
-        return round ? round->GetCurrentScore() : 0;
-    });
-    if (MainMap* map = mainMap.Get()) BlockContainerSpawnManager::Instance().SetBoard(map);
 }
 
 void GameLevelLogic::NewGame() { InitGame(); }
@@ -290,7 +282,7 @@ void GameLevelLogic::MatchLogic() {
     BlockContainer* piece = movingContainer.Get();
     MainMap* map = mainMap.Get();
     if (!piece || !map) return;
-    dragLines_ = map->CheckFullFilled(piece->matchingMapBlocks);
+    map->CheckFullFilled(piece->matchingMapBlocks, dragLines_);
     ContainerLightControl(true);
 }
 
@@ -392,7 +384,7 @@ void GameLevelLogic::GetScoreNPlayAnim() {
 }
 
 void GameLevelLogic::SpawnContainers(int index) {
-    if (containerManager) containerManager->SpawnContainers(spawnLocationList, index);
+    if (containerManager) containerManager->SpawnContainers(spawnLocationList, index, GetCurrentScore());
 }
 
 bool GameLevelLogic::CanSpawnNewContainers(std::vector<BlockContainer*>& list) {
@@ -487,7 +479,7 @@ void GameLevelLogic::UseProp(BlockContainer* container) {
 
 bool GameLevelLogic::ReloadContainerList(Callback, int spawnPlanIndex) {
     if (!containerManager) return false;
-    return containerManager->RefreshContainers(spawnLocationList, spawnPlanIndex, [this] {
+    return containerManager->RefreshContainers(spawnLocationList, spawnPlanIndex, GetCurrentScore(), [this] {
         if (enableRotation) SetRotationOn(true, nullptr);
         FitTestAndCheck();
     });

@@ -27,28 +27,11 @@ GameSudoku::GameSudoku(const RoundConnections& connections)
     InitMainMapData(connections.board);
 }
 
-GameSudoku::~GameSudoku() { UnregisterTray(); }
-
-// ------------------------------------------------------------------ the saved game's tray
-
-void GameSudoku::RegisterTray() {
-    if (containerManager) LevelManager::Instance().SetRunningTray(containerManager.get());
-}
-
-void GameSudoku::UnregisterTray() {
-    const RunningTray* mine = containerManager.get();
-    if (mine && LevelManager::Instance().GetRunningTray() == mine) LevelManager::Instance().SetRunningTray(nullptr);
-}
-
-void GameSudoku::QuitGame() {
-    UnregisterTray();
-    GameLevelLogic::QuitGame();
-}
+GameSudoku::~GameSudoku() = default;
 
 // ------------------------------------------------------------------ starting
 
 void GameSudoku::NewGame() {
-    UnregisterTray();
     InitGame();
     if (SaveBox* slot = extraArea.Get()) slot->Init();
     links_.Reports().StartClassicLevel();
@@ -60,7 +43,6 @@ void GameSudoku::NewGame() {
     gameScore->SetCurrentScore(record.score);
     SetProgressCount(record.score);
     hasNewRecord = record.hasBreakingRecord;
-    RegisterTray();
     if (MainMap* map = mainMap.Get()) LevelManager::DictionaryReader(*map, record.mapInfo.mapMatrix, false);
     else engine::Log::Error("GameSudoku: a new game without a board");
     BlockContainerSpawnManager::Instance().NewContainerWeight();
@@ -81,7 +63,6 @@ void GameSudoku::LoadGame() {
         NewGame();
         return;
     }
-    UnregisterTray();
     InitGame();
     if (SaveBox* slot = extraArea.Get()) slot->Init();
     endingStarted_ = newBestAnnounced_ = false;
@@ -91,7 +72,6 @@ void GameSudoku::LoadGame() {
     gameScore->SetCurrentScore(record->score);
     SetProgressCount(record->score);
     hasNewRecord = record->hasBreakingRecord || pm.IsBreakedRecord();
-    RegisterTray();
     RestoreRound(*record);
     if (MainMap* map = mainMap.Get(); map && containerManager) {
         auto& tray = containerManager->GetExistContainers();
@@ -110,20 +90,7 @@ void GameSudoku::RestoreRound(const DataLevelSudokuInfo& record) {
         SpawnContainers(1);
         return;
     }
-    // The held piece is written last. The tray loader takes the first entry of its shape
-    // out of the list, which, when a tray piece shares that shape, would be the tray
-    // piece's: the two would swap slots. Moving the held piece's own (last) entry to the
-    // front makes whichever entry the loader takes the held one.
-    DataMapInfo tray = info;
-    const int32_t held = tray.extraContainerId;
-    if (held > 0) {
-        auto last = std::find(tray.containersId.rbegin(), tray.containersId.rend(), held);
-        if (last != tray.containersId.rend()) {
-            tray.containersId.erase(std::next(last).base());
-            tray.containersId.insert(tray.containersId.begin(), held);
-        }
-    }
-    containerManager->LoadContainers(tray, spawnLocationList, extraArea.Get(), 1);
+    containerManager->LoadContainers(info, spawnLocationList, extraArea.Get(), 1, GetCurrentScore());
 }
 
 // ------------------------------------------------------------------ saving
@@ -140,9 +107,9 @@ void GameSudoku::SaveGame() {
     if (containerManager && containerManager->IsRefreshing()) containerManager->FinishRefresh();
     GameState stored = gameState;
     if (stored == GameState::start && resumed_) stored = GameState::playing;
-    RegisterTray();
-    PlayerManager::Instance().SaveSudokuLevelProgress(stored, GetCurrentScore(),
-                                                      LevelManager::Instance().SaveMapData(*map));
+    static const std::vector<BlockContainer*> kNoTray;
+    const std::vector<BlockContainer*>& tray = containerManager ? containerManager->GetExistContainers() : kNoTray;
+    PlayerManager::Instance().SaveSudokuLevelProgress(stored, GetCurrentScore(), links_.Levels().SaveMapData(*map, tray));
 }
 
 void GameSudoku::SaveData() {

@@ -43,7 +43,6 @@ public:
     void NewGame() override;
     void LoadGame() override;
     using GameLevelLogic::LoadGame;
-    void QuitGame() override;
 
     // --- on the game screen
     // The new-best tag, the best score and the gift bar at once.
@@ -89,8 +88,6 @@ public:
 private:
     // Board, score and tray from a saved game.
     void RestoreRound(const DataLevelSudokuInfo& record);
-    void RegisterTray();
-    void UnregisterTray();
     engine::Routine AfterReviveClear();
     engine::Routine NewBestLater();
     void ShowNewBest();

@@ -20,14 +20,6 @@ constexpr int kRefresh = static_cast<int>(PropType::refresh);
 void PlayClick(GameLevelLogic& round) { round.Connections().Sounds().PlayInButtonClick(); }
 }  // namespace
 
-PropItem::PropItem(const PropItem& o)
-    : ComponentT(o),
-      propType(o.propType),
-      textPropCount(o.textPropCount),
-      goPayTip(o.goPayTip),
-      btnClick(o.btnClick),
-      toggleClick(o.toggleClick) {}
-
 void PropItem::RegisterComponent() {
     auto& r = engine::ComponentRegistry::Instance();
     if (!r.Has(kTypeName)) r.Register<PropItem>();
@@ -146,22 +138,13 @@ void PropItem::OnBtnRefreshConainerList() {
     else UpdateInfo();
 }
 
-void PropItem::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
-    if (auto it = f.find("propType"); it != f.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() <= kRefresh)
-            propType = static_cast<PropType>(it->get<int>());
-        else
-            engine::Log::Error("PropItem: propType " + it->dump() + " is not 0, 1 or 2; left undefine");
-    }
-    if (auto it = f.find("textPropCount"); it != f.end()) ctx.Bind(textPropCount, *it);
-    if (auto it = f.find("goPayTip"); it != f.end()) ctx.Bind(goPayTip, *it);
-    if (auto it = f.find("btnClick"); it != f.end()) ctx.Bind(btnClick, *it);
-    if (auto it = f.find("toggleClick"); it != f.end()) ctx.Bind(toggleClick, *it);
-}
+NF_LISTED_FIELDS_DEFINE_BUT_LOAD(PropItem)
 
-void PropItem::RemapReferences(const engine::CloneMap& map) {
-    map.Remap(textPropCount);
-    map.Remap(goPayTip);
-    map.Remap(btnClick);
-    map.Remap(toggleClick);
+void PropItem::Load(const nlohmann::json& f, engine::PrefabContext& ctx) {
+    const PropType before = propType;
+    LoadListedFields(f, ctx);
+    if (const int type = static_cast<int>(propType); type < 0 || type > kRefresh) {
+        engine::Log::Error("PropItem: propType " + std::to_string(type) + " is not 0, 1 or 2; left undefine");
+        propType = before;
+    }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Button.h"
@@ -18,7 +19,7 @@
 class GameLevelLogic;
 class PropMangager;
 
-class PropItem : public engine::ComponentT<PropItem> {
+class PropItem : public engine::FieldsT<PropItem> {
 public:
     static constexpr const char* kTypeName = "PropItem";
     static constexpr int propCost = 100;
@@ -31,9 +32,18 @@ public:
     engine::Ref<engine::Toggle> toggleClick;
     engine::Ref<PropMangager> propMangager;
 
+    // A copy keeps its settings; it is connected again by its own Init. propType is 0, 1 or 2.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("propType", s.propType...);
+        v("textPropCount", s.textPropCount...);
+        v("goPayTip", s.goPayTip...);
+        v("btnClick", s.btnClick...);
+        v("toggleClick", s.toggleClick...);
+    }
+
     PropItem() = default;
-    // A copy keeps its settings; it is connected again by its own Init.
-    PropItem(const PropItem& o);
+    NF_LISTED_FIELDS(PropItem);
 
     static void RegisterComponent();
 
@@ -47,9 +57,6 @@ public:
 
     void OnToggleSetRotation(bool isOn);
     void OnBtnRefreshConainerList();
-
-    void Load(const nlohmann::json& fields, engine::PrefabContext& ctx) override;
-    void RemapReferences(const engine::CloneMap& map) override;
 
 private:
     void InitClickFunc();

@@ -40,6 +40,7 @@ void GameServices::EnsureDrain() {
 
 void GameServices::Step() {
     MainThreadQueue::Drain();
+    NotificationManager::Instance().PumpEvents();
     // Analytics reach the collector whether or not the ads run (they poll the same client).
     platform::PollAnalyticsUploads(platform::Http());
     platform::Http().Poll();

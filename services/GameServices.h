@@ -12,7 +12,7 @@ public:
     static void StartAnalytics(bool appAnalyticsDependenciesOk);
     // Step() runs once per frame of the current app.
     static void EnsureDrain();
-    // The services' own per-frame work: what other threads posted to the main thread, and the
-    // analytics posts to the collector.
+    // The services' own per-frame work: what other threads posted to the main thread, clicks on
+    // shown reminders, and the analytics posts to the collector.
     static void Step();
 };

@@ -151,6 +151,10 @@ engine::Routine NotificationManager::DueRoutine() {
     }
 }
 
+void NotificationManager::PumpEvents() {
+    if (ready) Service().Pump();
+}
+
 void NotificationManager::PollDue() {
     if (ready) Service().Poll(TimerUtils::GetTimeStamp(), inFront_);
 }

@@ -55,6 +55,8 @@ public:
     void ApplyConfiguration(const std::map<std::string, std::string>& options);
     // Delivers what is due now (the routine calls it every second).
     void PollDue();
+    // Clicks on shown reminders reach onClicked here (the services' frame step calls it).
+    void PumpEvents();
     // The game going behind other windows (true) and back.
     void SetInFront(bool inFront) { inFront_ = inFront; }
 

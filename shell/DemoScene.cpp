@@ -147,7 +147,7 @@ public:
         // piece that fits nowhere and shows greyed.
         DataMapInfo first;
         first.containersId = {1, RoundRandom::Range(1, 44), 5};
-        containerManager->LoadContainers(first, spawnLocationList, extraArea.Get());
+        containerManager->LoadContainers(first, spawnLocationList, extraArea.Get(), 1, GetCurrentScore());
         SetRotationOn(true);
         map->CheckAllContainersCanMatch(containerManager->GetExistContainers());
         CheckIsNoSpace(containerManager->GetExistContainers());

@@ -20,6 +20,9 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "rules/GameLevelLogic.h"
+#include "levels/CalendarManager.h"
+#include "levels/UIDailyChallenge.h"
+#include "shell/ClassicBot.h"
 #include "shell/UIControl.h"
 #include "shell/UIGame.h"
 #include "ui/CurrentTopDialog.h"
@@ -133,7 +136,7 @@ std::optional<engine::Vec2> ScriptGameProbe::PressPoint(const std::string& slot,
         error = "place: no game is being played";
         return std::nullopt;
     }
-    if (!map->InBoard(row, column)) {
+    if (!map->InBoard(row, column) && !(row == kPark && column == kPark)) {
         const std::string n = std::to_string(map->maxRowCloumn);
         error = "place: cell (" + std::to_string(row) + ", " + std::to_string(column) + ") is off the " + n + " x " + n +
                 " board";
@@ -204,7 +207,7 @@ std::optional<engine::Vec2> ScriptGameProbe::DropPoint(int row, int column, engi
         }
         return pointer + (RectCentre(*cell->gameObject()) - RectCentre(*piece->Anchor()));
     }
-    auto aim = AimFor(row, column, pointer);
+    auto aim = row == kPark && column == kPark ? AimForHold(pointer) : AimFor(row, column, pointer);
     if (!aim) error = "place: the press picked up no piece (the round is paused or over, or the piece is disabled)";
     return aim;
 }
@@ -296,6 +299,22 @@ nlohmann::ordered_json ScriptGameProbe::State() {
     }
     j["tray"] = std::move(tray);
     j["hold"] = std::move(hold);
+    // The daily screen: the page shown, its selected day and the marks that day wears.
+    j["calendar"] = nullptr;
+    if (UIControl* control = UIControl::Existing())
+        if (UIDailyChallenge* daily = control->uiDailyChallenge.Get(); daily && daily->IsShow() && daily->calendarManager)
+            if (CalendarPageManager* page = daily->calendarManager->Page(daily->currentPageIndex)) {
+                int marks = 0;
+                if (UIDayItem* day = page->GetItem(page->selectedDayId))
+                    for (const auto& m : day->flagsCrown)
+                        if (m && m->activeInHierarchy()) ++marks;
+                const DateTime month = page->GetDate();
+                j["calendar"] = Json{{"page", daily->currentPageIndex},
+                                     {"month", month.Year() * 100 + month.Month()},
+                                     {"selected", page->GetSelectedDate().ToDateString()},
+                                     {"marks", marks},
+                                     {"completedDays", page->GetMonthlyCompletedCount()}};
+            }
     j["jigsaw"] = JigsawState();
     j["jigsawBrowser"] = nullptr;
     if (UIControl* control = UIControl::Existing())
@@ -350,4 +369,18 @@ nlohmann::ordered_json ScriptGameProbe::JigsawState() {
     }
     j["pieces"] = std::move(pieces);
     return j;
+}
+
+std::optional<std::pair<std::string, std::pair<int, int>>> ScriptGameProbe::BestMove() {
+    GameLevelLogic* round = Round();
+    if (!round || round->GetPuase() || round->movingContainer.Get()) return std::nullopt;
+    if (round->gameState != GameState::start && round->gameState != GameState::playing) return std::nullopt;
+    if (const auto* challenge = dynamic_cast<const GameChallenge*>(round); challenge && challenge->EndingStarted())
+        return std::nullopt;
+    // Ties go the same way every run.
+    static ClassicBot bot(1, 1);
+    const auto move = bot.Choose();
+    if (!move) return std::nullopt;
+    return std::make_pair(move->slot == kHold ? std::string("hold") : std::to_string(move->slot),
+                          move->toHold ? std::make_pair(kPark, kPark) : std::make_pair(move->row, move->column));
 }

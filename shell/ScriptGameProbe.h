@@ -17,10 +17,14 @@ class GameLevelLogic;
 class ScriptGameProbe : public engine::GameProbe {
 public:
     static constexpr int kHold = -1;  // the hold slot, as a slot number
+    // As the row and column of a move (`place best` only): park the piece in the hold slot.
+    static constexpr int kPark = -1;
 
     std::optional<engine::Vec2> PressPoint(const std::string& slot, int row, int column, std::string& error) override;
     std::optional<engine::Vec2> DropPoint(int row, int column, engine::Vec2 pointer, std::string& error) override;
     nlohmann::ordered_json State() override;
+    // The classic bot's choice (most lines completed), while a round is in play.
+    std::optional<std::pair<std::string, std::pair<int, int>>> BestMove() override;
 
     // The round being played, or null.
     static GameLevelLogic* Round();

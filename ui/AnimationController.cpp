@@ -150,3 +150,5 @@ GameObject* AnimationController::PlayGetTrophyAnim(GameObject* parent, int troph
         });
     return go;
 }
+
+NF_LISTED_FIELDS_DEFINE(AnimationController)

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
 #include "rules/RoundEffects.h"
 #include "ui/Singleton.h"
 
-class AnimationController : public engine::ComponentT<AnimationController, Singleton<AnimationController>>,
+class AnimationController : public engine::FieldsT<AnimationController, Singleton<AnimationController>>,
                             public RoundEffects {
 public:
     static constexpr const char* kTypeName = "AnimationController";
@@ -30,8 +31,12 @@ public:
     static constexpr float kScoreTime = 1.5f, kComboTime = 2, kGoodTime = 1.5f, kNoSpaceTime = 3,
                            kCollectTime = 1.6f, kNewBestTime = 4, kTrophyShowTime = 1, kTrophyLifeTime = 3;
 
+    // Nothing comes from a template: a copy starts with no effects and no canvas.
+    template <class V, class... S>
+    static void Fields(V&&, S&...) {}
+
     AnimationController() = default;
-    AnimationController(const AnimationController& o) : ComponentT(o), RoundEffects(o) {}
+    NF_LISTED_FIELDS(AnimationController);
 
     // The canvas that receives the effects (UIControl's floating canvas). When none was set,
     // the scene object "FloatCanvas" is used.

@@ -68,6 +68,8 @@ public:
     virtual ~FieldDescriber() = default;
     // `targets` holds one entry per reference (null when unbound).
     virtual void Field(const char* name, const std::vector<const Trackable*>& targets, const std::string& value) = 0;
+    // The class also reads fields through a base that does not list them (an engine component).
+    virtual void UnlistedBase() {}
 
     template <class M>
     void operator()(const char* name, const M& member) {
@@ -188,6 +190,7 @@ protected:
         T::Fields(fields::Remapper{map}, static_cast<T&>(*this));
     }
     void DescribeListedFields(FieldDescriber& d) const {
+        if constexpr (!fields::Listed<Base> && !std::is_same_v<Base, Component>) d.UnlistedBase();
         Base::DescribeFields(d);
         T::Fields(d, static_cast<const T&>(*this));
     }

@@ -139,11 +139,12 @@ void GameObject::PropagateDeactivation() {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
     activeSelf_ = active;
-    bool now = activeInHierarchy();
-    if (!was && now) PropagateActivation();
-    else if (was && !now) PropagateDeactivation();
+    // The change reaches the hierarchy only under an active chain of parents; one walk up
+    // instead of one before and one after (drags switch lights on every step).
+    if (!isSceneRoot_ && !(parent_ && parent_->activeInHierarchy())) return;
+    if (active) PropagateActivation();
+    else PropagateDeactivation();
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {

@@ -5,6 +5,7 @@
 //
 //   options.probe = &myProbe;   // a run without one refuses `place` and `state`
 #include <optional>
+#include <utility>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -25,6 +26,9 @@ public:
     // piece's anchor square to come over the centre of (row, column). nullopt, with
     // `error`, when no piece is held (the press did not pick one up).
     virtual std::optional<Vec2> DropPoint(int row, int column, Vec2 pointer, std::string& error) = 0;
+    // The move a simple player would make now (`place best`): the slot, row and column, or
+    // nullopt when nothing can be placed (no round in play, or no waiting piece fits).
+    virtual std::optional<std::pair<std::string, std::pair<int, int>>> BestMove() { return std::nullopt; }
     // What a test checks, as it stands now.
     virtual nlohmann::ordered_json State() = 0;
 };

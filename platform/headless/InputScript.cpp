@@ -149,7 +149,9 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
         } else if (verb == "place") {
             cmd.kind = ScriptCommand::Place;
             auto toks = Split(rest);
-            if (toks.size() != 3) {
+            if (toks.size() == 1 && toks[0] == "best") {
+                if (down) problem = "place while the pointer is already down (release it first)";
+            } else if (toks.size() != 3) {
                 problem = rest.empty() ? "place needs SLOT ROW COL" : "place needs SLOT ROW COL, got '" + std::string(rest) + "'";
             } else if (toks[0] != "0" && toks[0] != "1" && toks[0] != "2" && toks[0] != "hold" &&
                        !JigsawSlot(toks[0])) {

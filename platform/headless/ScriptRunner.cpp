@@ -126,14 +126,24 @@ void ScriptRunner::BeginFrame(float dt) {
                     Fail(cmd, "place needs the game, and this run has none");
                     return;
                 }
+                ScriptCommand move = cmd;
+                if (cmd.slot == "best") {
+                    // Nothing to place (the round is over or stuck) is no fault: a script plays
+                    // on until the end with more of these than it needs.
+                    auto best = probe->BestMove();
+                    if (!best) continue;
+                    move.slot = best->first;
+                    move.row = best->second.first;
+                    move.column = best->second.second;
+                }
                 std::string why;
-                auto p = probe->PressPoint(cmd.slot, cmd.row, cmd.column, why);
+                auto p = probe->PressPoint(move.slot, move.row, move.column, why);
                 if (!p) {
                     Fail(cmd, why);
                     return;
                 }
                 pointer_ = *p;
-                placing_ = cmd;
+                placing_ = move;
                 placeFrame_ = 1;
                 Input::QueuePointer({PointerPhase::Down, 0, pointer_});
                 return;

@@ -1,5 +1,6 @@
 #include "platform/services/DesktopLocalNotifications.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -65,10 +66,48 @@ std::unique_ptr<LocalNotifications>& Slot() {
 
 // ------------------------------------------------------------------ libnotify
 
+struct LibnotifyPresenter::Shown {
+    LibnotifyPresenter* owner;
+    LocalNotification notification;
+};
+
 LibnotifyPresenter::LibnotifyPresenter(std::string appName) : appName_(std::move(appName)) {}
 
 LibnotifyPresenter::~LibnotifyPresenter() {
+    // Dropping the last reference frees each action's data: no click can reach a gone presenter.
+    for (NotifyNotification* note : shown_) {
+        g_signal_handlers_disconnect_by_data(note, this);
+        g_object_unref(G_OBJECT(note));
+    }
+    shown_.clear();
     if (inited_) notify_uninit();
+}
+
+void LibnotifyPresenter::OnAction(NotifyNotification* note, char* action, void* data) {
+    auto* shown = static_cast<Shown*>(data);
+    engine::Log::Info(std::string("Notification clicked (") + (action ? action : "") + "): " + shown->notification.title);
+    // Copied: the handler may close the notification, which frees `shown`.
+    const LocalNotification clicked = shown->notification;
+    LibnotifyPresenter* owner = shown->owner;
+    if (owner->onClicked) owner->onClicked(clicked);
+    (void)note;
+}
+
+void LibnotifyPresenter::OnClosed(NotifyNotification* note, void* data) { static_cast<LibnotifyPresenter*>(data)->Forget(note); }
+
+void LibnotifyPresenter::Forget(NotifyNotification* note) {
+    auto it = std::find(shown_.begin(), shown_.end(), note);
+    if (it == shown_.end()) return;
+    shown_.erase(it);
+    g_signal_handlers_disconnect_by_data(note, this);
+    g_object_unref(G_OBJECT(note));
+}
+
+void LibnotifyPresenter::Pump() {
+    if (!inited_) return;
+    // Only what is ready now; a bounded number of sources so a busy bus cannot hold the frame.
+    for (int i = 0; i < 16 && g_main_context_iteration(nullptr, FALSE); ++i) {
+    }
 }
 
 bool LibnotifyPresenter::Available() {
@@ -91,20 +130,39 @@ bool LibnotifyPresenter::Show(const LocalNotification& n) {
     auto image = n.userData.find("image_url");
     if (image != n.userData.end() && image->second.rfind("file://", 0) == 0)
         notify_notification_set_hint_string(note, "image-path", image->second.c_str());
+    // The "default" action is the click on the notification itself.
+    notify_notification_add_action(note, "default", "Open", &LibnotifyPresenter::OnAction, new Shown{this, n},
+                                   [](gpointer data) { delete static_cast<Shown*>(data); });
     GError* error = nullptr;
     const bool ok = notify_notification_show(note, &error);
     if (error) {
         engine::Log::Warning(std::string("Notification not shown: ") + error->message);
         g_error_free(error);
     }
-    g_object_unref(G_OBJECT(note));
-    return ok;
+    if (!ok) {
+        g_object_unref(G_OBJECT(note));
+        return false;
+    }
+    // Kept until the service reports it closed: its click arrives through this object.
+    g_signal_connect(note, "closed", G_CALLBACK(&LibnotifyPresenter::OnClosed), this);
+    shown_.push_back(note);
+    if (shown_.size() > kKeptShown) Forget(shown_.front());
+    return true;
 }
 
 // ------------------------------------------------------------------ schedule
 
 DesktopLocalNotifications::DesktopLocalNotifications(fs::path file, std::unique_ptr<NotificationPresenter> presenter)
-    : file_(std::move(file)), presenter_(std::move(presenter)) {}
+    : file_(std::move(file)), presenter_(std::move(presenter)) {
+    if (presenter_)
+        presenter_->onClicked = [this](const LocalNotification& n) {
+            if (onClicked) onClicked(n);
+        };
+}
+
+void DesktopLocalNotifications::Pump() {
+    if (started_ && presenter_) presenter_->Pump();
+}
 
 std::string DesktopLocalNotifications::ToText(const std::map<std::int64_t, LocalNotification>& entries, bool enabled,
                                               int badge) {

@@ -42,6 +42,8 @@ public:
     // Delivers what is due at `now`: shown by the desktop when the game is not in front,
     // reported received when it is. One-time reminders go, repeating ones move on.
     virtual void Poll(std::int64_t now, bool inFront) = 0;
+    // Hands over what the device sent back (clicks, to onClicked) without waiting; every frame.
+    virtual void Pump() {}
 
     std::function<void(const LocalNotification&)> onClicked;
     std::function<void(const std::vector<LocalNotification>&)> onReceived;

@@ -71,6 +71,15 @@ TEST(InputScriptParse, EveryCommandWithItsArguments) {
     EXPECT_EQ(c[15].line, 18);
 }
 
+TEST(InputScriptParse, PlaceBestLeavesTheMoveToTheGame) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("place best\nplace best\n", "b.txt", s, error)) << error;
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].kind, ScriptCommand::Place);
+    EXPECT_EQ(s.commands[0].slot, "best");
+}
+
 TEST(InputScriptParse, EmptyScriptIsValid) {
     InputScript s;
     std::string error;
@@ -123,6 +132,8 @@ TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
         {"place 0 1 x", "script s.txt:1: 'x' is not a column (a whole number from 0)"},
         {"place 0 1 99999", "script s.txt:1: '99999' is not a column (a whole number from 0)"},
         {"press 1 2\nplace 0 1 2", "script s.txt:2: place while the pointer is already down (release it first)"},
+        {"press 1 2\nplace best", "script s.txt:2: place while the pointer is already down (release it first)"},
+        {"place best 1", "script s.txt:1: place needs SLOT ROW COL, got 'best 1'"},
         {"place 0 1 2\nrelease", "script s.txt:2: release without a press before it"},
     };
     for (const auto& c : cases) {

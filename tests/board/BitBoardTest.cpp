@@ -118,8 +118,9 @@ TEST_P(BitBoardAgainstGrid, FitsAndCompleteLinesMatchACellWalk) {
             EXPECT_EQ(bits.Complete(bits.RowMask(i)), grid.NoneUnfilled(row)) << "row " << i;
             EXPECT_EQ(bits.Complete(bits.ColumnMask(i)), grid.NoneUnfilled(column)) << "column " << i;
         }
-        for (int r0 = 0; r0 + 3 <= n; r0 += 3)
-            for (int c0 = 0; c0 + 3 <= n; c0 += 3) {
+        // Every corner, not only the 3 by 3 grid: the masks are a table by corner cell.
+        for (int r0 = 0; r0 + 3 <= n; ++r0)
+            for (int c0 = 0; c0 + 3 <= n; ++c0) {
                 std::vector<std::pair<int, int>> square;
                 for (int r = r0; r < r0 + 3; ++r)
                     for (int c = c0; c < c0 + 3; ++c) square.emplace_back(r, c);
@@ -140,7 +141,8 @@ TEST(BitBoard, CellsBeyondTheBoardAreIgnoredAndReadAsFree) {
     EXPECT_EQ(bits.FilledCount(), 0);
     EXPECT_EQ(bits.RowMask(9), BitBoard::Bits(0));
     EXPECT_EQ(bits.ColumnMask(-1), BitBoard::Bits(0));
-    EXPECT_EQ(bits.SquareMask(7, 0), BitBoard::Bits(0));
+    for (auto [r, c] : {std::pair{7, 0}, {0, 7}, {8, 8}, {-1, 0}, {9, 9}})
+        EXPECT_EQ(bits.SquareMask(r, c), BitBoard::Bits(0)) << "a square off the board at " << r << "," << c;
     EXPECT_FALSE(bits.Complete(0));
 }
 

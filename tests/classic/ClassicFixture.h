@@ -120,8 +120,6 @@ protected:
         game.reset();
         Services().analytics.Install(oldAnalytics);
         Services().rating.Install(oldRating);
-        LevelManager::Instance().SetRunningTray(nullptr);
-        BlockContainerSpawnManager::Instance().SetCurrentScoreSource(nullptr);
         engine::Input::Reset();
         TimerUtils::SetClock({});
         engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "unused" / "prefs.json"));
@@ -197,8 +195,8 @@ protected:
         info.containersId = ids;
         for (size_t i = 0; i < ids.size(); ++i) info.containerLocIds.push_back(int32_t(i));
         if (held > 0) {
-            // The hold slot's entry goes first here: the loader then parks this one.
-            info.containersId.insert(info.containersId.begin(), held);
+            // As the saved game writes it: the hold slot's entry after the tray's.
+            info.containersId.push_back(held);
             info.extraContainerId = held;
         }
         game->containerManager->LoadContainers(info, map->spawnLocations, slot);

@@ -46,7 +46,6 @@ TEST_F(GameSudokuTest, NewGameStoresAFreshRecordAndDealsByPlanOne) {
     auto stored = Stored();
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, DataLevelSudokuInfo::Default());
-    EXPECT_EQ(LevelManager::Instance().GetRunningTray(), game->containerManager.get());
 }
 
 TEST_F(GameSudokuTest, LeavingAndContinuingRestoresObstaclesTraySlotsHeldPieceAndScore) {
@@ -61,7 +60,7 @@ TEST_F(GameSudokuTest, LeavingAndContinuingRestoresObstaclesTraySlotsHeldPieceAn
     Drop(TrayPiece(1), 0, 0);
     ASSERT_EQ(game->gameState, GameState::playing);
     const int score = game->GetCurrentScore();
-    const DataMapInfo before = LevelManager::Instance().SaveMapData(*map);
+    const DataMapInfo before = LevelManager::Instance().SaveMapData(*map, Tray());
     game->SaveGame();  // the game is left
 
     Restart();
@@ -79,7 +78,7 @@ TEST_F(GameSudokuTest, LeavingAndContinuingRestoresObstaclesTraySlotsHeldPieceAn
     ASSERT_NE(HeldPiece(), nullptr);
     EXPECT_EQ(HeldPiece()->id, 5);
     EXPECT_FALSE(slot->GetEmpty());
-    EXPECT_EQ(LevelManager::Instance().SaveMapData(*map), before);
+    EXPECT_EQ(LevelManager::Instance().SaveMapData(*map, Tray()), before);
 
     // Left again before any move: still the same game, still offered for continuing.
     game->SaveGame();
@@ -225,7 +224,7 @@ TEST_F(GameSudokuTest, ReviveClearsTheBandSavesOnlyTheGameAndALaterEndingSavesAg
 
     // The saved game is the board after the band clear: rows n to n + 4 empty, n in 1..3.
     stored = Stored();
-    EXPECT_EQ(stored->mapInfo, LevelManager::Instance().SaveMapData(*map));
+    EXPECT_EQ(stored->mapInfo, LevelManager::Instance().SaveMapData(*map, Tray()));
     EXPECT_NE(stored->mapInfo.mapMatrix, deadBoard.mapMatrix);
     std::vector<int> emptyRows;
     for (int r = 0; r < 9; ++r)

@@ -1,6 +1,7 @@
 // The daily challenge through the real screens: home, the calendar, today's card, a mode,
 // the shipped level played to a win with the solver's moves (`place`), the result, and back on
-// the calendar with the day's mark stored.
+// the calendar with the day's mark stored. The score challenge deals new trays at random, so
+// it is played by the simple player of `place best` over several seeds, to a win and to a loss.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -32,12 +33,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string Play(const fs::path& data, const std::string& script) {
+    std::string Play(const fs::path& data, const std::string& script, int seed = 5) {
         const std::string n = std::to_string(++runs);
         const fs::path file = dir / ("script" + n + ".txt"), log = dir / ("log" + n + ".txt");
         std::ofstream(file) << script;
         const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR
-                                "/ninefold' --headless --seed 5 --data-dir '" + data.string() + "' --script '" +
+                                "/ninefold' --headless --seed " + std::to_string(seed) + " --data-dir '" + data.string() + "' --script '" +
                                 file.string() + "' > '" + log.string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
@@ -132,4 +133,54 @@ TEST_F(DailyChallengeScript, TodaysCollectAndClearChallengesAreWonAndMarked) {
         EXPECT_NE(record.find("\\\"modeId\\\":" + std::to_string(c.modeId)), std::string::npos) << record;
     }
     EXPECT_EQ(won, 2);
+}
+
+TEST_F(DailyChallengeScript, TodaysScoreChallengeIsWonOrLostAndTheCalendarShowsWhich) {
+    // A player past the guide and the consent question.
+    const fs::path ready = dir / "ready";
+    Play(ready, "wait 1\n" + Tap("BtnClose") + "wait 1\nquit\n");
+    Play(ready, "wait 1\n" + Tap("BtnAgree") + "wait 0.5\n" + Tap("SliderBg") + Tap("BtnConfirm") + "wait 1\nquit\n");
+    std::string moves;
+    for (int i = 0; i < 160; ++i) moves += "place best\nwait 0.3\n";
+    const std::string script = "wait 1\n" + Tap("BtnDaily") + "wait 1\n" + Tap("BtnStart") + "wait 1\n" +
+                               Tap("BtnPlayScore") + "wait 3\nstate out/start.json\n" + moves +
+                               "wait 1.5\nstate out/end.json\n" + Tap("BtnHome") + "wait 1\nstate out/back.json\nquit\n";
+    int wins = 0, losses = 0;
+    std::string seen;
+    // The greedy player wins about one round in four on these boards.
+    for (int seed = 1; seed <= 40 && (wins == 0 || losses == 0); ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const fs::path data = dir / ("data" + std::to_string(seed));
+        fs::copy(ready, data, fs::copy_options::recursive);
+        const std::string output = Play(data, script, seed);
+        const Json start = State("start"), end = State("end"), back = State("back");
+        ASSERT_TRUE(start["round"].is_object()) << start.dump() << output.substr(0, 2000);
+        EXPECT_EQ(start["round"]["mode"], "ScoreChallenge");
+        EXPECT_EQ(start["round"]["target"], 500);
+        EXPECT_EQ(start["round"]["progress"], 0);
+        const std::string day = start["round"]["date"];
+
+        // The round has ended either way: the result dialog is up.
+        ASSERT_TRUE(end["round"].is_object()) << end.dump();
+        EXPECT_NE(end["dialogs"].dump().find("UITipWin"), std::string::npos) << end.dump();
+        const bool won = end["round"]["won"].get<bool>();
+        const int progress = end["round"]["progress"].get<int>();
+        if (won) EXPECT_GE(progress, 500);
+        else EXPECT_LT(progress, 500);
+        seen += (won ? " won at " : " lost at ") + std::to_string(progress);
+
+        // Back on the calendar, on the day played: a mark for a win, none for a loss.
+        EXPECT_NE(back["views"].dump().find("UIDailyChallenge"), std::string::npos) << back.dump();
+        ASSERT_TRUE(back["calendar"].is_object()) << back.dump();
+        EXPECT_EQ(back["calendar"]["selected"], day);
+        EXPECT_EQ(back["calendar"]["marks"].get<int>(), won ? 1 : 0);
+        std::ifstream in(data / "prefs.json");
+        const Json prefs = Json::parse(in, nullptr, false);
+        const std::string record = prefs.value("DailyLevelsRecord", Json()).dump();
+        EXPECT_EQ(record.find("\\\"modeId\\\":1") != std::string::npos, won) << "only a win is stored: " << record;
+        (won ? wins : losses) += 1;
+    }
+    RecordProperty("rounds", seen);
+    EXPECT_GE(wins, 1) << seen;
+    EXPECT_GE(losses, 1) << seen;
 }

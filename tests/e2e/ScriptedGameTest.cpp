@@ -96,6 +96,46 @@ Plan Choose(const Json& state) {
     return best;
 }
 
+// The drop that ends a game soonest: no clear when it can be helped, and the piece kept away
+// from filled cells, so the board breaks into holes no piece fits.
+Plan ChooseToEnd(const Json& state) {
+    const Grid board = state["board"].get<Grid>();
+    Plan best;
+    long bestValue = -1;
+    for (const Json& piece : state["tray"]) {
+        const int ar = piece["anchor"][0], ac = piece["anchor"][1];
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c) {
+                Grid g = board;
+                bool fits = true;
+                for (const Json& sq : piece["squares"]) {
+                    const int rr = r + int(sq[0]) - ar, cc = c + int(sq[1]) - ac;
+                    if (rr < 0 || cc < 0 || rr > 8 || cc > 8 || g[rr][cc]) fits = false;
+                    else g[rr][cc] = 2;
+                }
+                if (!fits) continue;
+                long touching = 0;
+                for (int rr = 0; rr < 9; ++rr)
+                    for (int cc = 0; cc < 9; ++cc) {
+                        if (g[rr][cc] != 2) continue;
+                        const int nb[4][2] = {{rr - 1, cc}, {rr + 1, cc}, {rr, cc - 1}, {rr, cc + 1}};
+                        for (auto& n : nb)
+                            if (n[0] >= 0 && n[1] >= 0 && n[0] < 9 && n[1] < 9 && g[n[0]][n[1]] == 1) ++touching;
+                    }
+                for (auto& row : g)
+                    for (int& v : row) v = v != 0;
+                Grid cleared = g;
+                const int lines = ClearLines(cleared);
+                const long value = 1000000L - lines * 10000L - touching;
+                if (value > bestValue) {
+                    bestValue = value;
+                    best = {int(piece["slot"]), r, c, int(piece["squares"].size()), lines, cleared};
+                }
+            }
+    }
+    return best;
+}
+
 class ScriptedGameTest : public ::testing::Test {
 protected:
     fs::path dir;
@@ -353,6 +393,83 @@ TEST_F(ScriptedGameTest, EveryPhoneAspectShowsTheWholeBoardTrayAndHoldBox) {
         ASSERT_EQ(run.rc, 0) << run.output;
         EXPECT_EQ(State(tag + "-placed")["board"], Json(plan.after)) << "the piece lands on its cell";
     }
+}
+
+// A classic game with the simulated ad network played until no piece fits: the result screen
+// offers the revive video, the test ad plays and closes itself, and the game goes on with a band
+// of rows cleared.
+TEST_F(ScriptedGameTest, ARewardedVideoRevivesAClassicGamePlayedToItsEnd) {
+    const std::string ads = "--ads sim --ads-autoclose 1";
+    std::string script =
+        "wait 0.5\n"
+        "press @BtnClose\n"
+        "release\n"
+        "wait 0.5\n"
+        "press @BtnPlay\n"
+        "release\n"
+        "wait 1\n"
+        "state out/e0.json\n";
+    GameRun run = Play(dir / "end0", script, ads);
+    ASSERT_EQ(run.rc, 0) << run.output;
+    Json state = State("e0");
+    ASSERT_EQ(state["round"]["mode"], "Classic");
+    int step = 0;
+    while (state["round"]["state"] != "complete") {
+        ASSERT_LT(++step, 80) << "the game does not end";
+        const Plan plan = ChooseToEnd(state);
+        ASSERT_GE(plan.slot, 0) << "no piece fits, yet the round is not over";
+        const std::string name = "e" + std::to_string(step);
+        script += "place " + std::to_string(plan.slot) + " " + std::to_string(plan.row) + " " +
+                  std::to_string(plan.column) + "\nwait 0.6\nstate out/" + name + ".json\n";
+        run = Play(dir / ("end" + std::to_string(step)), script, ads);
+        ASSERT_EQ(run.rc, 0) << run.output;
+        const Json after = State(name);
+        ASSERT_EQ(after["board"], Json(plan.after)) << "step " << step;
+        state = after;
+    }
+    const Grid full = state["board"].get<Grid>();
+    auto filled = [](const Grid& g) {
+        int n = 0;
+        for (const auto& row : g)
+            for (int v : row) n += v != 0;
+        return n;
+    };
+
+    // The "no space" moment, then the result screen with its revive video.
+    script += "wait 4\nstate out/result.json\npress @BtnRevive\nrelease\nwait 0.5\nstate out/video.json\n"
+              "dump out/video-tree.json\nwait 8\nstate out/revived.json\n";
+    const fs::path data = dir / "revive";
+    run = Play(data, script, ads);
+    ASSERT_EQ(run.rc, 0) << run.output;
+    const Json result = State("result");
+    EXPECT_EQ(result["dialogs"], Json::array({"UIWin"}));
+    EXPECT_EQ(result["round"]["state"], "complete");
+    const Json video = State("video");
+    EXPECT_EQ(video["dialogs"], Json::array({"UIWin"})) << "the result screen waits for the video's answer";
+    EXPECT_EQ(video["board"], Json(full));
+    std::ifstream treeFile(dir / "out" / "video-tree.json");
+    const Json tree = Json::parse(treeFile, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded());
+    bool testAd = false;
+    std::function<void(const Json&)> find = [&](const Json& node) {
+        if (!node.value("active", true)) return;
+        testAd = testAd || node.value("name", "") == "SimFullScreenAd";
+        if (node.contains("children"))
+            for (const Json& c : node["children"]) find(c);
+    };
+    for (const Json& root : tree["objects"]) find(root);
+    EXPECT_TRUE(testAd) << "the simulated network's test ad is on the screen";
+    const Json revived = State("revived");
+    EXPECT_EQ(revived["dialogs"], Json::array()) << "the video paid: the result screen closed";
+    EXPECT_EQ(revived["views"], Json::array({"UIGame"}));
+    EXPECT_EQ(revived["round"]["state"], "playing");
+    EXPECT_LT(filled(revived["board"].get<Grid>()), filled(full)) << "a band of rows was cleared";
+    EXPECT_EQ(revived["score"], result["score"]);
+    const Json level = Stored(data, "SudokuLevel");
+    ASSERT_TRUE(level.is_object());
+    EXPECT_EQ(level["gameState"], 2) << "saved as playing again";
+    EXPECT_EQ(level["hasRevived"], true);
+    EXPECT_EQ(level["mapInfo"]["mapMatrix"], revived["board"]);
 }
 
 }  // namespace

@@ -6,26 +6,14 @@
 
 #include "board/BlockContainer.h"
 #include "levels/LevelManager.h"
-#include "levels/RunningTray.h"
 #include "progress/DataConfig.h"
 #include "progress/PlayerManager.h"
 #include "tests/levels/LevelFixtures.h"
 
-namespace {
-
-// The running round's tray as the game screen will hand it over.
-class FakeTray : public RunningTray {
-public:
-    std::vector<BlockContainer*> pieces;
-    std::vector<BlockContainer*> GetExistContainers() const override { return pieces; }
-};
-
-}  // namespace
-
 class LevelManagerBoard : public LevelBoard {
 protected:
     LevelManager manager;
-    FakeTray tray;
+    std::vector<BlockContainer*> tray;  // a round's pieces, as its controller hands them over
     std::vector<engine::GameObject*> slots;
 
     void SetUp() override {
@@ -85,12 +73,10 @@ TEST_F(LevelManagerBoard, NestedFormWritesOlderSaves) {
     EXPECT_EQ(Cell(0, 0)->GetBlockState(), BlockState::unfilled);
 }
 
-TEST_F(LevelManagerBoard, CaptureWithoutARunningRoundHasAnEmptyTray) {
+TEST_F(LevelManagerBoard, CaptureOfTheBoardAloneHasAnEmptyTray) {
     Cell(2, 2)->SetClearCount(3);
     Cell(5, 1)->SetClearCount(1);
-    int called = 0;
-    DataMapInfo info = manager.SaveMapData(*map, [&called] { ++called; });
-    EXPECT_EQ(called, 1);
+    DataMapInfo info = manager.SaveMapData(*map, {});
     EXPECT_EQ(info.mapMatrix[2][2], 3);
     EXPECT_EQ(info.mapMatrix[5][1], 1);
     EXPECT_TRUE(info.containersId.empty());
@@ -101,10 +87,9 @@ TEST_F(LevelManagerBoard, CaptureWithoutARunningRoundHasAnEmptyTray) {
 }
 
 TEST_F(LevelManagerBoard, CaptureKeepsTrayOrderSlotsAndTheHeldPiece) {
-    tray.pieces = {PieceIn(slots[2], 12, BlockArea::containerArea), PieceIn(root, 12, BlockArea::extraArea),
-                   PieceIn(slots[0], 5, BlockArea::containerArea)};
-    manager.SetRunningTray(&tray);
-    DataMapInfo info = manager.SaveMapData(*map);
+    tray = {PieceIn(slots[2], 12, BlockArea::containerArea), PieceIn(root, 12, BlockArea::extraArea),
+            PieceIn(slots[0], 5, BlockArea::containerArea)};
+    DataMapInfo info = manager.SaveMapData(*map, tray);
     // The held piece comes last, after its twin of the tray.
     EXPECT_EQ(info.containersId, (std::vector<int32_t>{12, 5, 12}));
     EXPECT_EQ(info.containerLocIds, (std::vector<int32_t>{2, 0}));
@@ -112,8 +97,8 @@ TEST_F(LevelManagerBoard, CaptureKeepsTrayOrderSlotsAndTheHeldPiece) {
 
     // A piece held by the finger when the game was left stands in no slot: it is saved in a
     // free one, never as -1.
-    tray.pieces = {PieceIn(slots[1], 3, BlockArea::containerArea), PieceIn(root, 7, BlockArea::containerArea)};
-    DataMapInfo lifted = manager.SaveMapData(*map);
+    tray = {PieceIn(slots[1], 3, BlockArea::containerArea), PieceIn(root, 7, BlockArea::containerArea)};
+    DataMapInfo lifted = manager.SaveMapData(*map, tray);
     EXPECT_EQ(lifted.containerLocIds, (std::vector<int32_t>{1, 0}));
     EXPECT_EQ(lifted.extraContainerId, -1);
     std::string why;
@@ -123,7 +108,7 @@ TEST_F(LevelManagerBoard, CaptureKeepsTrayOrderSlotsAndTheHeldPiece) {
 TEST_F(LevelManagerBoard, CaptureAndRestoreKeepObstacleCounts) {
     Cell(0, 8)->SetClearCount(2);
     Cell(8, 0)->SetClearCount(3);
-    DataMapInfo info = manager.SaveMapData(*map);
+    DataMapInfo info = manager.SaveMapData(*map, {});
     MainMap* other = MakeBoard("OtherBoard");
     LevelManager::DictionaryReader(*other, info.mapMatrix, false);
     EXPECT_EQ(Counts(other), Counts(map));
@@ -138,12 +123,12 @@ TEST_F(LevelManagerBoard, CollectLevelCaptureIsOneBased) {
     Cell(5, 5)->gameObject()->tag = BlockMap::kTagCollectItem;  // empty: not an item
     Cell(6, 6)->SetClearCount(1);                               // filled, no item
 
-    DataDailyLevelInfo collect = manager.SaveLevelData(*map, DataConfig::Id_CollectMode);
+    DataDailyLevelInfo collect = manager.SaveLevelData(*map, {}, DataConfig::Id_CollectMode);
     ASSERT_TRUE(collect.collectItemLocation);
     EXPECT_EQ(*collect.collectItemLocation, (std::vector<Location>{{1, 9}, {4, 3}}));
     EXPECT_EQ(collect.mapInfo.mapMatrix[6][6], 1);
 
-    EXPECT_FALSE(manager.SaveLevelData(*map, DataConfig::Id_ClearMode).collectItemLocation);
+    EXPECT_FALSE(manager.SaveLevelData(*map, {}, DataConfig::Id_ClearMode).collectItemLocation);
 }
 
 // Authoring round trip: a board captured as a collect level, written, read back by the
@@ -153,9 +138,8 @@ TEST_F(LevelManagerBoard, AuthoredBoardComesBackFromItsFile) {
     Cell(3, 2)->gameObject()->tag = BlockMap::kTagCollectItem;
     Cell(3, 3)->SetClearCount(2);
     Cell(7, 7)->SetClearCount(3);
-    tray.pieces = {PieceIn(slots[0], 20, BlockArea::containerArea), PieceIn(slots[1], 2, BlockArea::containerArea)};
-    manager.SetRunningTray(&tray);
-    DataDailyLevelInfo authored = manager.SaveLevelData(*map, DataConfig::Id_CollectMode);
+    tray = {PieceIn(slots[0], 20, BlockArea::containerArea), PieceIn(slots[1], 2, BlockArea::containerArea)};
+    DataDailyLevelInfo authored = manager.SaveLevelData(*map, tray, DataConfig::Id_CollectMode);
     ASSERT_TRUE(manager.configOperator.CreateLevelFile(authored, DataConfig::Res_CollectChallengeLevelPath));
 
     auto loaded = manager.LoadDailyLevelData(DataConfig::Id_CollectMode, 1);

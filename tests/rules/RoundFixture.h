@@ -126,7 +126,6 @@ protected:
         if (mode) mode->QuitGame();
         mode.reset();
         BlockContainerSpawnManager::Instance().SetScoreHistory(nullptr);
-        BlockContainerSpawnManager::Instance().SetCurrentScoreSource(nullptr);
     }
 
     // What the game screen would hand a round: this board, the logged effects and sounds.

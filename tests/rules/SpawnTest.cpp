@@ -1,5 +1,6 @@
 // The spawner's weight sets, section lists, both plans, and the tray's loading and refresh.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -116,12 +117,11 @@ TEST_P(ScoreShift, ShiftedSectionsComeWithTheirChanceAndAreRestored) {
     spawner.SetScoreHistory(&h);
     spawner.NewContainerWeight();
     const std::vector<float> weights = spawner.GetWeights();
-    spawner.SetCurrentScoreSource([&] { return c.score; });
     engine::Random::SetSeed(99);
     const int n = 20000;
     int shifted = 0;
     for (int i = 0; i < n; ++i) {
-        spawner.Refresh();
+        spawner.Refresh(c.score);
         if (spawner.change) {
             ++shifted;
             ASSERT_EQ(spawner.probabilitySectionList, c.shifted);
@@ -131,7 +131,6 @@ TEST_P(ScoreShift, ShiftedSectionsComeWithTheirChanceAndAreRestored) {
         ASSERT_EQ(spawner.GetWeights(), weights) << "a shift must not outlive its step";
     }
     EXPECT_NEAR(double(shifted) / n, c.chance / 100.0, 0.015);
-    spawner.SetCurrentScoreSource(nullptr);
     spawner.SetScoreHistory(nullptr);
 }
 
@@ -152,7 +151,7 @@ protected:
         auto& spawner = BlockContainerSpawnManager::Instance();
         std::map<ContainerLevel, double> share;
         for (int i = 0; i < n; ++i) {
-            const auto* list = spawner.GetBlocksLevelByLeftSpaces();
+            const auto* list = spawner.GetBlocksLevelByLeftSpaces(map);
             share[list->front().level] += 1.0 / n;
         }
         return share;
@@ -192,6 +191,26 @@ TEST_F(SpawnTrayTest, WrongPlanYieldsNothing) {
     mode->SpawnContainers(3);
     EXPECT_TRUE(Tray().empty());
     EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, "Wrong spawnPlanIndex input!"));
+}
+
+// The round hands its own score to every refill: a high score shifts some refills toward
+// harder classes, a round at 0 never does.
+TEST_F(SpawnTrayTest, TheRoundsScoreShiftsItsRefills) {
+    auto& spawner = BlockContainerSpawnManager::Instance();
+    history = FakeHistory::Average(5000);
+    spawner.NewContainerWeight();
+    engine::Random::SetSeed(7);
+    for (int score : {0, 12000}) {
+        mode->gameScore->SetCurrentScore(score);
+        int shifted = 0;
+        for (int i = 0; i < 200; ++i) {
+            mode->containerManager->ResetContainerList();
+            mode->SpawnContainers(1);
+            shifted += spawner.change ? 1 : 0;
+        }
+        if (score == 0) EXPECT_EQ(shifted, 0);
+        else EXPECT_GT(shifted, 60) << "about 60 percent of refills shift at this score";
+    }
 }
 
 TEST_F(SpawnTrayTest, EachPlanFillsEveryPositionFromTheCatalogue) {
@@ -333,16 +352,59 @@ TEST_F(SpawnTrayTest, PositionsByName) {
 
 TEST_F(SpawnHoldTest, HeldPieceGoesIntoTheSlot) {
     DataMapInfo info;
-    info.containersId = {2, 3, 2, 7};
+    info.containersId = {2, 3, 7, 2};
     info.extraContainerId = 2;
     mode->containerManager->LoadContainers(info, map->spawnLocations, slot);
     std::vector<int32_t> got;
     for (BlockContainer* p : Tray()) got.push_back(p->id);
-    EXPECT_EQ(got, (std::vector<int32_t>{3, 2, 7, 2}));
+    EXPECT_EQ(got, (std::vector<int32_t>{2, 3, 7, 2}));
     BlockContainer* held = Tray().back();
     EXPECT_EQ(held->blockArea, BlockArea::extraArea);
     EXPECT_EQ(held->gameObject()->parent(), slot->extraLocation.Get());
     EXPECT_FALSE(slot->GetEmpty());
+}
+
+// Saved trays as SaveMapData writes them (tray pieces in tray order with their slots, the held
+// piece last): every piece comes back to the slot it was saved in, also when other slots or the
+// hold slot hold the same shape.
+TEST_F(SpawnHoldTest, EverySavedPieceComesBackToItsOwnSlot) {
+    struct Layout {
+        const char* name;
+        std::vector<int32_t> ids, locIds;
+        int32_t held;
+        std::array<int32_t, 3> slots;  // the shape in each tray slot, -1 empty
+    };
+    const Layout layouts[] = {
+        {"held twin of slot 0", {5, 3, 5}, {0, 1}, 5, {5, 3, -1}},
+        {"held twin of the last slot", {2, 7, 2}, {2, 0}, 2, {7, -1, 2}},
+        {"three of a kind and a stranger", {5, 2, 5, 5}, {1, 2, 0}, 5, {5, 5, 2}},
+        {"tray twins, no held piece", {5, 5, 3}, {2, 0, 1}, -1, {5, 3, 5}},
+        {"held piece of its own shape", {9, 4, 1, 6}, {1, 0, 2}, 6, {4, 9, 1}},
+        {"a lost slot drops only its own piece", {5, 4, 4}, {7, 1}, 4, {-1, 4, -1}},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        mode->containerManager->ResetContainerList();
+        slot->Init();
+        DataMapInfo info;
+        info.containersId = l.ids;
+        info.containerLocIds = l.locIds;
+        info.extraContainerId = l.held;
+        mode->containerManager->LoadContainers(info, map->spawnLocations, slot);
+        std::array<int32_t, 3> slots{-1, -1, -1};
+        int32_t held = -1;
+        for (BlockContainer* p : Tray()) {
+            if (p->blockArea == BlockArea::extraArea) {
+                EXPECT_EQ(held, -1) << "one held piece";
+                held = p->id;
+                continue;
+            }
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (p->gameObject()->parent() == map->spawnLocations[i].Get()) slots[i] = p->id;
+        }
+        EXPECT_EQ(slots, l.slots);
+        EXPECT_EQ(held, l.held);
+    }
 }
 
 TEST_F(SpawnHoldTest, RefreshPressedTwiceWithinItsAnimationIsRefusedOnce) {
@@ -351,12 +413,12 @@ TEST_F(SpawnHoldTest, RefreshPressedTwiceWithinItsAnimationIsRefusedOnce) {
     ASSERT_EQ(held->blockArea, BlockArea::extraArea);
     std::vector<BlockContainer*> before(Tray().begin(), Tray().end() - 1);
     int done = 0;
-    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, [&] { ++done; }));
+    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, 0, [&] { ++done; }));
     RunSeconds(0.2f);
     EXPECT_LT(before[0]->transform().localPosition().x, 0.0f) << "pieces slide out";
     RunSeconds(0.3f);  // 0.5 s: new pieces are in, the animation still runs
     EXPECT_EQ(done, 1);
-    EXPECT_FALSE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, [&] { ++done; }));
+    EXPECT_FALSE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, 0, [&] { ++done; }));
     ASSERT_EQ(Tray().size(), 4u);
     EXPECT_EQ(Tray().back(), held) << "the held piece survives a refresh";
     EXPECT_EQ(held->blockArea, BlockArea::extraArea);
@@ -364,7 +426,7 @@ TEST_F(SpawnHoldTest, RefreshPressedTwiceWithinItsAnimationIsRefusedOnce) {
     RunSeconds(0.3f);  // 0.8 s: over
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(mode->containerManager->IsRefreshing());
-    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, nullptr));
+    EXPECT_TRUE(mode->containerManager->RefreshContainers(map->spawnLocations, 2, 0, nullptr));
 }
 
 TEST_F(SpawnTrayTest, RefreshThatLeavesNothingFittingEndsTheRound) {

@@ -1,13 +1,25 @@
 // Every shipped template, copied as the game copies it: every field a component lists is
 // the same in the copy, and every reference it holds points to the copy's own counterpart
-// (or, for a target outside the template, to the same target).
+// (or, for a target outside the template, to the same target). And every component of the
+// game's own in a template has a field list that holds every field the template gives it.
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentFields.h"
@@ -54,6 +66,33 @@ std::vector<std::string> TemplateNames() {
         if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+struct ListedNames : engine::FieldDescriber {
+    std::set<std::string> names;
+    bool unlistedBase = false;
+    void Field(const char* name, const std::vector<const engine::Trackable*>&, const std::string&) override {
+        names.insert(name);
+    }
+    void UnlistedBase() override { unlistedBase = true; }
+};
+
+// Every component object of a template file, those added to a nested template included.
+void ForEachComponentObject(const nlohmann::json& node, const std::function<void(const nlohmann::json&)>& f) {
+    if (!node.is_object()) return;
+    if (auto it = node.find("components"); it != node.end() && it->is_array())
+        for (const auto& c : *it)
+            if (c.is_object()) f(c);
+    if (auto it = node.find("children"); it != node.end() && it->is_array())
+        for (const auto& child : *it) ForEachComponentObject(child, f);
+}
+
+// The engine's own components read their fields by hand (colours, sprites, curves...).
+bool IsEngineComponent(const engine::Component& c) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && std::string_view(name.get()).starts_with("engine::");
 }
 
 TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
@@ -108,6 +147,39 @@ TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
     // The scene and the game screen are among them, with their bound references.
     EXPECT_GT(listed, 10);
     EXPECT_GT(references, 30);
+}
+
+// A field the template gives but the list leaves out would be neither read nor copied.
+TEST(TemplateCopyTest, EveryFieldATemplateGivesAComponentOfTheGameIsInItsList) {
+    engine::App app;
+    RegisterShellComponents();
+    int checked = 0;
+    for (const std::string& name : TemplateNames()) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::filesystem::path(NF_SOURCE_DIR) / "assets/Prefabs" / (name + ".json"));
+        std::stringstream text;
+        text << in.rdbuf();
+        const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
+        ASSERT_FALSE(doc.is_discarded());
+        ForEachComponentObject(doc, [&](const nlohmann::json& object) {
+            const std::string type = object.value("type", "");
+            std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Instance().Make(type);
+            ASSERT_NE(made, nullptr) << "no component \"" << type << "\"";
+            if (IsEngineComponent(*made)) return;
+            ASSERT_TRUE(made->ListsFields()) << type << " is the game's own and lists no fields";
+            ListedNames listed;
+            made->DescribeFields(listed);
+            for (const auto& [key, value] : object.items()) {
+                if (key == "type" || key == "enabled") continue;
+                // An engine base reads its own fields.
+                if (listed.unlistedBase && !listed.names.count(key)) continue;
+                EXPECT_TRUE(listed.names.count(key)) << type << " is given \"" << key << "\", which it does not list";
+            }
+            ++checked;
+        });
+    }
+    // Every screen and dialog, the board and its pieces.
+    EXPECT_GT(checked, 50);
 }
 
 }  // namespace

@@ -75,7 +75,6 @@ protected:
     void TearDown() override {
         if (round) round->QuitGame();
         round.reset();
-        BlockContainerSpawnManager::Instance().SetCurrentScoreSource(nullptr);
         engine::Resources::SetRoots(savedRoots);
         engine::SetPrefs(std::make_unique<engine::PrefsStore>(dir / "unused" / "prefs.json"));
         std::filesystem::remove_all(dir);

@@ -71,6 +71,9 @@ bool AdServer::Gate(httplib::Response& res) {
 
 void AdServer::Install(httplib::Server& server, std::string host) {
     host_ = std::move(host);
+    // One answer a connection: a small answer on a kept-alive connection took ~26 ms to reach
+    // libcurl (0.3 ms on a fresh one), and a kept-alive connection holds up the server's stop.
+    server.set_keep_alive_max_count(1);
     server.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
         if (options_.hang) {
             while (!released_) std::this_thread::sleep_for(std::chrono::milliseconds(20));
