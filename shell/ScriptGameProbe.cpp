@@ -304,15 +304,22 @@ nlohmann::ordered_json ScriptGameProbe::State() {
     if (UIControl* control = UIControl::Existing())
         if (UIDailyChallenge* daily = control->uiDailyChallenge.Get(); daily && daily->IsShow() && daily->calendarManager)
             if (CalendarPageManager* page = daily->calendarManager->Page(daily->currentPageIndex)) {
-                int marks = 0;
-                if (UIDayItem* day = page->GetItem(page->selectedDayId))
-                    for (const auto& m : day->flagsCrown)
-                        if (m && m->activeInHierarchy()) ++marks;
+                auto marksOf = [](const UIDayItem* day) {
+                    int n = 0;
+                    if (day)
+                        for (const auto& m : day->flagsCrown)
+                            if (m && m->activeInHierarchy()) ++n;
+                    return n;
+                };
+                Json marked = Json::object();
+                for (const auto& [id, ref] : page->dayItems)
+                    if (const int n = marksOf(ref.Get())) marked[ref->behalfDate.ToDateString()] = n;
                 const DateTime month = page->GetDate();
                 j["calendar"] = Json{{"page", daily->currentPageIndex},
                                      {"month", month.Year() * 100 + month.Month()},
                                      {"selected", page->GetSelectedDate().ToDateString()},
-                                     {"marks", marks},
+                                     {"marks", marksOf(page->GetItem(page->selectedDayId))},
+                                     {"marked", std::move(marked)},
                                      {"completedDays", page->GetMonthlyCompletedCount()}};
             }
     j["jigsaw"] = JigsawState();
