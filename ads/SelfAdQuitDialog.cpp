@@ -13,7 +13,7 @@
 
 NF_LISTED_FIELDS_DEFINE(SelfAdQuitDialog)
 
-void SelfAdQuitDialog::Start() {
+void SelfAdQuitDialog::Awake() {
     engine::Ref<SelfAdQuitDialog> self = this;
     auto wire = [&self](engine::Ref<engine::Button>& ref, void (SelfAdQuitDialog::*action)()) {
         if (engine::Button* b = ref.Get())

@@ -48,7 +48,7 @@ public:
     void OnAdClick();
 
 protected:
-    void Start() override;
+    void Awake() override;
     void BeforeShow() override;
 
 private:

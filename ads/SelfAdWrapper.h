@@ -1,20 +1,20 @@
 #pragma once
 // The "own" ad item: house-ad campaigns as interstitials, in the interstitial choice like any
-// other item. Its full-screen view sits on the ad canvas: the campaign's picture, which opens
-// the campaign's link, and a close button; closing reports interstitial_closed.
+// other item. Its full-screen view (SelfAdInterstitial) sits on the ad canvas; closing it
+// reports interstitial_closed.
 #include <memory>
 #include <string>
 
 #include "ads/AdBase.h"
 #include "ads/SelfAdCampaign.h"
+#include "ads/SelfAdInterstitial.h"
 #include "platform/engine/Ref.h"
 
 class SelfAdWrapper : public AdSelfBase {
 public:
     static constexpr int BANNER_HEIGHT = 100;
     engine::Ref<engine::GameObject> canvasGo;
-    engine::Ref<engine::GameObject> uiInterstitial;
-    std::shared_ptr<SelfAdCampaign> shownCampaign;
+    engine::Ref<SelfAdInterstitial> uiInterstitial;
 
     std::string ToString() const override { return "own"; }
     void Init(engine::GameObject* go, EventCallback callback) override;
@@ -25,7 +25,4 @@ public:
     bool IsInterstitalLoaded() override;
     void ShowInterstitial() override;
     void ShowInterstitial(std::shared_ptr<SelfAdCampaign> adUnit, const std::string& tracking) override;
-    // The picture was pressed: report, open the link, close.
-    void OnAdClick();
-    void Close();
 };

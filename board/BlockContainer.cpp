@@ -118,8 +118,7 @@ void BlockContainer::PaintBlocks() {
                                            "block_red_x144",    "block_purple_x144", "block_yellow_x144",
                                            "block_cyan_x144",   "block_pink_x144"};
     const char* name = kColours[(id > 0 ? id - 1 : 0) % 8];
-    auto sprite = UISpritePool::Instance().GetSpriteByName(name);
-    if (!sprite) sprite = engine::Sprites::Get(name);
+    auto sprite = UISpritePool::Instance().SpriteOrLoad(name);
     if (!sprite) return;  // keep the template's picture
     for (Block* b : blocks) b->SetSprite(sprite);
 }

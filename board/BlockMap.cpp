@@ -75,9 +75,7 @@ void BlockMap::Init(Location loc) {
 
 void BlockMap::InitInJigsaw(Location loc) {
     Init();
-    auto bg = UISpritePool::Instance().GetSpriteByName("block_bg_x144");
-    if (!bg) bg = engine::Sprites::Get("block_bg_x144");  // the pool is filled at start-up; tools may skip it
-    ShowFace(std::move(bg), Color::White());
+    ShowFace(UISpritePool::Instance().SpriteOrLoad("block_bg_x144"), Color::White());
     location = loc;
     GameObject* go = gameObject();
     go->layer = kLayer;

@@ -71,8 +71,7 @@ void MainMap::CreateMap(int32_t size, bool withSudoku) {
 
 void MainMap::ShadeSquares() {
     // Every other 3 by 3 square gets the lighter cell picture, so the squares read at a glance.
-    auto light = UISpritePool::Instance().GetSpriteByName("block_bg2_x144");
-    if (!light) light = engine::Sprites::Get("block_bg2_x144");
+    auto light = UISpritePool::Instance().SpriteOrLoad("block_bg2_x144");
     if (!light) return;
     for (auto& row : mapBlockList)
         for (BlockMap* cell : row) {

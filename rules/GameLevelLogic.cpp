@@ -406,7 +406,7 @@ void GameLevelLogic::NextRound() {
     auto& tray = containerManager->GetExistContainers();
     if (CanSpawnNewContainers(tray)) {
         SpawnContainers(1);
-        if (enableRotation) SetRotationOn(true, nullptr);
+        if (enableRotation) SetRotationOn(true);
     }
     FitTestAndCheck();
 }
@@ -442,7 +442,7 @@ bool GameLevelLogic::AfterRotateCanPlace(const std::vector<BlockContainer*>& lis
 
 // ------------------------------------------------------------------ rotation and refresh
 
-void GameLevelLogic::SetRotationOn(bool isOn, Callback) {
+void GameLevelLogic::SetRotationOn(bool isOn) {
     if (!containerManager) {
         enableRotation = isOn;
         return;
@@ -477,10 +477,10 @@ void GameLevelLogic::UseProp(BlockContainer* container) {
     else pm.UsePlayerCoins(PropItem::propCost);
 }
 
-bool GameLevelLogic::ReloadContainerList(Callback, int spawnPlanIndex) {
+bool GameLevelLogic::ReloadContainerList(int spawnPlanIndex) {
     if (!containerManager) return false;
     return containerManager->RefreshContainers(spawnLocationList, spawnPlanIndex, GetCurrentScore(), [this] {
-        if (enableRotation) SetRotationOn(true, nullptr);
+        if (enableRotation) SetRotationOn(true);
         FitTestAndCheck();
     });
 }

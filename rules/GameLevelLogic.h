@@ -143,9 +143,10 @@ public:
     void PlayClearAudioCilpByType();
 
     // --- rotation mode and the refresh of the tray
-    void SetRotationOn(bool isOn, Callback cb = nullptr);
+    void SetRotationOn(bool isOn);
     virtual void UseProp(BlockContainer* container);
-    bool ReloadContainerList(Callback cb, int spawnPlanIndex);
+    // The refresh prop's new tray by plan `spawnPlanIndex`; false while a refresh still runs.
+    bool ReloadContainerList(int spawnPlanIndex);
     // The band clear of a revive: a random band of rows as tall as the tallest tray piece
     // (at least 3) loses two layers from every filled cell. Scores nothing.
     void ClearBlocksRandomlyReward();

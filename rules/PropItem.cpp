@@ -130,7 +130,7 @@ void PropItem::OnBtnRefreshConainerList() {
         return;
     }
     // Refused while the previous refresh still slides: then nothing is charged.
-    if (!round->ReloadContainerList(nullptr, 2)) return;
+    if (!round->ReloadContainerList(2)) return;
     round->Connections().Sounds().PlayInRefresh();
     if (hasProp) pm.UseProp(kRefresh, 1);
     else pm.UsePlayerCoins(propCost);

@@ -319,7 +319,7 @@ void BuildDemoScene(App& app) {
     refreshObj->AddComponent<Button>()->onClick.AddListener([weak] {
         auto r = weak.lock();
         if (!r || r->GetPuase() || r->GetOverState()) return;
-        if (r->ReloadContainerList(nullptr, 2)) AudioDevice::Current().PlayEffect("mRefresh");
+        if (r->ReloadContainerList(2)) AudioDevice::Current().PlayEffect("mRefresh");
     });
     canvasObj->AddComponent<DemoRoundDriver>()->round = round;
     round->NewGame();

@@ -1,6 +1,7 @@
 #include "jigsaw/JigsawComponents.h"
 #include "shell/ShellComponents.h"
 
+#include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ads/ZeltoQuitWindow.h"
 
@@ -26,6 +27,7 @@ void RegisterShellComponents() {
     r.Register<UIHome>();
     r.Register<ZeltoQuitWindow>();
     r.Register<SelfAdQuitDialog>();
+    r.Register<SelfAdInterstitial>();
     r.Register<UIWin>();
     r.Register<UITrophyDisplay>();
     r.Register<UITrophyItem>();

@@ -285,7 +285,9 @@ int main(int argc, char** argv) {
     engine::Screen::Set(options.width, options.height);
     // No sound device in a headless run: the dummy driver keeps loading and playing harmless.
     if (headless) SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::SdlAudio audio;
+    // A window opens the sound device after its first frame, which then does not wait for it.
+    engine::SdlAudio audio(headless ? engine::SdlAudio::Start::Now : engine::SdlAudio::Start::Later);
+    options.firstFrame = [&audio] { audio.Open(); };
     // The input script's `place` and `state` ask the game through its probe.
     static ScriptGameProbe probe;
     GameServices::Install();

@@ -136,8 +136,7 @@ GameObject* AnimationController::PlayGetTrophyAnim(GameObject* parent, int troph
     std::string spriteName = PlayerManager::Instance().GetRankTrophyName(trophyId);
     engine::Image* img = go->GetChild(0) ? TransformHelper::FindChild<engine::Image>(go->GetChild(0), "trophy002") : nullptr;
     if (img) {
-        auto sprite = UISpritePool::Instance().GetSpriteByName(spriteName);
-        img->sprite = sprite ? sprite : engine::Sprites::Get(spriteName);
+        img->sprite = UISpritePool::Instance().SpriteOrLoad(spriteName);
     } else {
         engine::Log::Error("Prefabs/NewBest has no image \"trophy002\" under its first child");
     }

@@ -33,3 +33,8 @@ std::shared_ptr<engine::Sprite> UISpritePool::GetSpriteByName(std::string_view n
         if (s && s->name == name) return s;
     return nullptr;
 }
+
+std::shared_ptr<engine::Sprite> UISpritePool::SpriteOrLoad(std::string_view name) const {
+    if (auto pooled = GetSpriteByName(name)) return pooled;
+    return engine::Sprites::Get(name);
+}

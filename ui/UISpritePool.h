@@ -16,4 +16,7 @@ public:
     void LoadAllSprite();
     // The first sprite of that exact name; null when there is none (the image shows nothing).
     std::shared_ptr<engine::Sprite> GetSpriteByName(std::string_view name) const;
+    // The pool's sprite of that name, else the picture loaded by name: the pool is filled at
+    // start-up, and tools and tests that skip it still get the picture. Null when neither has it.
+    std::shared_ptr<engine::Sprite> SpriteOrLoad(std::string_view name) const;
 };

@@ -30,6 +30,8 @@ struct RunOptions {
     std::function<bool(int frame)> beforeFrame;
     // Window: called after each frame that was drawn and presented (a still frame is not).
     std::function<void()> presented;
+    // Window: called once, right after the first frame (the first picture is up by then).
+    std::function<void()> firstFrame;
     // Turns the scene into what a frame draws (the UI renderer).
     std::function<void(Scene&, DrawList&)> buildFrame;
 };

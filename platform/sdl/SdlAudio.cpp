@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #if defined(__unix__)
 #include <fcntl.h>
@@ -61,7 +62,23 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 
 }  // namespace
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Start start) {
+    waiting_ = start == Start::Later;
+    if (!waiting_) OpenDevice();
+    AudioDevice::SetCurrent(this);
+}
+
+void SdlAudio::Open() {
+    if (!waiting_) return;
+    waiting_ = false;
+    OpenDevice();
+    std::vector<std::string> names;
+    names.swap(preloads_);
+    for (const std::string& name : names) PreloadEffect(name);
+    if (!wantedMusic_.empty()) PlayMusic(std::exchange(wantedMusic_, {}), wantedLoop_);
+}
+
+void SdlAudio::OpenDevice() {
     bool inited = false, mixing = false;
     {
         QuietStderr quiet;
@@ -86,7 +103,6 @@ SdlAudio::SdlAudio() {
                           " effect channels");
         }
     }
-    AudioDevice::SetCurrent(this);
 }
 
 SdlAudio::~SdlAudio() {
@@ -116,10 +132,16 @@ Mix_Chunk* SdlAudio::Clip(const std::string& name) {
 }
 
 void SdlAudio::PreloadEffect(const std::string& name) {
-    if (open_) Clip(name);
+    if (waiting_) preloads_.push_back(name);
+    else if (open_) Clip(name);
 }
 
 void SdlAudio::PlayMusic(const std::string& name, bool loop) {
+    if (waiting_) {
+        wantedMusic_ = name;
+        wantedLoop_ = loop;
+        return;
+    }
     if (!open_) return;
     if (name != musicName_ || !music_) {
         Mix_HaltMusic();
@@ -142,6 +164,7 @@ void SdlAudio::PlayMusic(const std::string& name, bool loop) {
 }
 
 void SdlAudio::StopMusic() {
+    wantedMusic_.clear();
     if (open_) Mix_HaltMusic();
 }
 

@@ -3,6 +3,7 @@
 // of channels, over each other. Clips are "Sound/<name>" resources, loaded once and kept.
 // Without an output device the game runs silently: one log line, every call harmless.
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 #include "platform/engine/Audio.h"
@@ -14,8 +15,12 @@ namespace engine {
 
 class SdlAudio : public AudioDevice {
 public:
-    // Opens the output and installs itself as AudioDevice::Current().
-    SdlAudio();
+    // Now: opens the output at once. Later: leaves the output closed until Open(), so a
+    // window's first frame does not wait for the sound device (ALSA's set-up alone takes
+    // several milliseconds); clips preloaded and music started meanwhile are taken up then.
+    enum class Start { Now, Later };
+    // Installs itself as AudioDevice::Current().
+    explicit SdlAudio(Start start = Start::Now);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -28,7 +33,10 @@ public:
     void SetEffectsVolume(float volume) override;
     bool audible() const override { return open_ && !dummy_; }
 
+    // Opens the output left for later; nothing when it was opened already.
+    void Open();
     bool open() const { return open_; }
+    bool waiting() const { return waiting_; }
     size_t cachedClips() const { return chunks_.size(); }
     bool musicPlaying() const;
 
@@ -36,8 +44,14 @@ public:
 
 private:
     Mix_Chunk* Clip(const std::string& name);
+    void OpenDevice();
 
     bool open_ = false;
+    bool waiting_ = false;  // Start::Later until Open()
+    // Asked for while waiting: clips to load and the music to start once open.
+    std::vector<std::string> preloads_;
+    std::string wantedMusic_;
+    bool wantedLoop_ = false;
     bool dummy_ = false;
     bool subsystem_ = false;
     float musicVolume_ = 1, effectsVolume_ = 1;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -85,6 +86,7 @@ public:
 
 private:
     bool Open();
+    bool InitVideo();
     bool CreateWindowAndRenderer();
     bool RendererIsCpuGl() const;
     void UpdateScreen();
@@ -132,13 +134,27 @@ WindowLoop::~WindowLoop() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool WindowLoop::InitVideo() {
+#if defined(__unix__)
+    // The game takes no typed text, so X11's input method need not parse the locale's
+    // compose table (thousands of lines: a third of the window's start-up). A compose file
+    // the player chose is kept, and the variable is put back for anything started later.
+    const bool ownCompose = !SDL_getenv("XCOMPOSEFILE") && setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+    const bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (ownCompose) unsetenv("XCOMPOSEFILE");
+    return ok;
+#else
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#endif
+}
+
 bool WindowLoop::Open() {
     // Touch is handled as touch (first finger = pointer 0), so SDL must not also fake mice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!InitVideo()) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
@@ -472,6 +488,7 @@ int WindowLoop::Run() {
         if (++done == 1) {
             rssStart = FrameStats::ResidentKiB();
             firstFrameMs = Seconds(Clock::now() - options_.processStart) * 1000;
+            if (options_.firstFrame) options_.firstFrame();
         }
 
         if (const double idle = IdleSeconds(); idle > period) {

@@ -4,6 +4,7 @@
 
 #include "ads/AdLogicManager.h"
 #include "ads/SelfAd.h"
+#include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdWrapper.h"
 #include "ads/UIGiftIcon.h"
 #include "platform/engine/Localization.h"
@@ -268,10 +269,62 @@ TEST_F(GiftIconTest, APressShowsTheCampaignAsAHouseAdInterstitial) {
     ASSERT_TRUE(icon->IsIconShown());
     icon->uiGiftBtn->onClick.Invoke();
     Frames(1);
-    engine::GameObject* shown = canvas->Find("ZeltoAdsWindow");
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(wrapper->shownCampaign->id, "a");
+    auto shown = Open<SelfAdInterstitial>();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->adUnit->id, "a");
+    EXPECT_EQ(shown[0]->tracking, "IconInterstitial");
     AdSdk::Instance()->selfAdWrapper.reset();
+}
+
+TEST_F(AdDialogsTest, TheHouseAdInterstitialReportsOneCloseAndOpensTheCampaignOnAPress) {
+    struct Case {
+        const char* name;
+        std::string picture;
+        const char* press;  // path of the button pressed
+        AdBannerPosition banner;
+        bool pictureShown, opens;
+    };
+    const Case cases[] = {
+        {"close", kPicture, "CloseButton", AdBannerPosition::Bottom, true, false},
+        {"picture", kPicture, "Box/Picture", AdBannerPosition::Bottom, true, true},
+        {"banner at the top", kPicture, "CloseButton", AdBannerPosition::Top, true, false},
+        {"picture file gone", kPicture + ".gone", "CloseButton", AdBannerPosition::Bottom, false, false},
+    };
+    AdSdk::Instance()->showSelfAd = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        AdSdk::BANNER_POSITION = c.banner;
+        std::vector<AdBase::AdEvent> events;
+        auto wrapper = std::make_shared<SelfAdWrapper>();
+        wrapper->Init(canvas, [&](AdBase*, AdBase::AdEvent e) { events.push_back(e); });
+        auto campaign = std::make_shared<SelfAdCampaign>();
+        campaign->id = "app.other";
+        campaign->url = "https://store.example/app.other";
+        auto asset = std::make_shared<SelfAdAsset>();
+        asset->assetUrl = c.picture;
+        asset->isLoaded = true;
+        campaign->assetsPortrait.push_back(asset);
+        wrapper->ShowInterstitial(campaign, "Interstitial");
+        Frames(2);
+        auto shown = Open<SelfAdInterstitial>();
+        ASSERT_EQ(shown.size(), 1u);
+        SelfAdInterstitial* d = shown[0];
+        EXPECT_EQ(d->uiAdImage->gameObject()->activeSelf(), c.pictureShown);
+        const engine::RectTransform& box = d->boxRectTrans->transform();
+        const float room = static_cast<float>(SelfAdWrapper::BANNER_HEIGHT);
+        EXPECT_FLOAT_EQ(box.sizeDelta.y, -room);
+        EXPECT_FLOAT_EQ(box.anchoredPosition.y, c.banner == AdBannerPosition::Top ? -room / 2 : room / 2);
+        EXPECT_EQ(events, std::vector<AdBase::AdEvent>{AdBase::AdEvent::interstitial_opened});
+        d->gameObject()->Find(c.press)->GetComponent<engine::Button>()->onClick.Invoke();
+        d->Close(true);  // a second close (a late tap) reports nothing more
+        Frames(1);
+        EXPECT_TRUE(Open<SelfAdInterstitial>().empty());
+        EXPECT_EQ(events, (std::vector<AdBase::AdEvent>{AdBase::AdEvent::interstitial_opened,
+                                                        AdBase::AdEvent::interstitial_closed}));
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"https://store.example/app.other"} : std::vector<std::string>{});
+    }
+    AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
 }
 
 }  // namespace

@@ -61,4 +61,18 @@ TEST_F(SpritePool, ListsEveryPictureWithoutDecodingIt) {
     EXPECT_EQ(tex.rgba(), engine::Texture::LoadPng(tex.file(), "again")->rgba());
 }
 
+// Without the pool (a tool, a test) a picture still comes by name; with it, the pool's own.
+TEST_F(SpritePool, SpriteOrLoadPrefersThePoolAndFallsBackToTheFile) {
+    UISpritePool& pool = UISpritePool::Instance();
+    pool.allSpritesList.clear();
+    auto loaded = pool.SpriteOrLoad("block_bg_x144");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name, "block_bg_x144");
+    EXPECT_EQ(pool.SpriteOrLoad("no_such_picture"), nullptr);
+
+    auto own = std::make_shared<engine::Sprite>(*loaded);
+    pool.allSpritesList.push_back(own);
+    EXPECT_EQ(pool.SpriteOrLoad("block_bg_x144"), own);
+}
+
 }  // namespace

@@ -88,6 +88,38 @@ TEST_F(AudioTest, EffectsOverMusicOnAPoolOfChannels) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A window leaves the device closed until its first frame: what the scene asked for by then
+// (clips to preload, the music) is taken up when it opens, and a stop in between holds.
+TEST_F(AudioTest, AnOutputLeftForLaterTakesUpWhatWasAskedMeanwhile) {
+    struct Case {
+        bool stopBeforeOpen;
+        bool musicAfterOpen;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        LogCapture log;
+        SdlAudio audio(SdlAudio::Start::Later);
+        EXPECT_EQ(&AudioDevice::Current(), &audio);
+        audio.PreloadEffect("click.mp3");
+        audio.PlayMusic("bgm", true);
+        audio.PlayEffect("click.mp3");  // before the first frame: nobody could hear it
+        if (c.stopBeforeOpen) audio.StopMusic();
+        EXPECT_TRUE(audio.waiting());
+        EXPECT_FALSE(audio.open());
+        EXPECT_FALSE(audio.musicPlaying());
+        EXPECT_EQ(audio.cachedClips(), 0u);
+        EXPECT_TRUE(log.Lines().empty()) << "the device is not even asked yet";
+
+        audio.Open();
+        EXPECT_FALSE(audio.waiting());
+        EXPECT_EQ(log.Lines().size(), 1u) << "the start line, once the device is asked";
+        if (!audio.open()) GTEST_SKIP() << "SDL_mixer could not open even the dummy driver";
+        EXPECT_EQ(audio.cachedClips(), 1u) << "the preloaded clip";
+        EXPECT_EQ(audio.musicPlaying(), c.musicAfterOpen) << "stopped before opening: " << c.stopBeforeOpen;
+        audio.Open();
+        EXPECT_EQ(log.Lines().size(), 1u) << "a second Open does nothing";
+    }
+}
+
 TEST_F(AudioTest, MissingClipsAreReportedOnce) {
     SdlAudio audio;
     if (!audio.open()) GTEST_SKIP() << "SDL_mixer could not open even the dummy driver";

@@ -14,9 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoardComponents.h"
+#include "levels/GameScoreBot.h"
 #include "levels/LevelConfigOperator.h"
 #include "levels/LevelSolver.h"
 #include "platform/engine/App.h"
+#include "platform/engine/PrefsStore.h"
+#include "services/DateTime.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -135,30 +138,76 @@ TEST_F(DailyChallengeScript, TodaysCollectAndClearChallengesAreWonAndMarked) {
     EXPECT_EQ(won, 2);
 }
 
-TEST_F(DailyChallengeScript, TodaysScoreChallengeIsWonOrLostAndTheCalendarShowsWhich) {
-    // A player past the guide and the consent question.
+// The score challenge deals new trays at random, and on some boards the simple player nearly
+// never wins: the day played is the one of this month (or, early in a month, also the last)
+// whose board the same player, playing real rounds in this process, wins most often.
+TEST_F(DailyChallengeScript, AScoreDayIsWonOrLostAndTheCalendarShowsWhich) {
+    // A player past the guide, the consent question and the age gate.
     const fs::path ready = dir / "ready";
     Play(ready, "wait 1\n" + Tap("BtnClose") + "wait 1\nquit\n");
     Play(ready, "wait 1\n" + Tap("BtnAgree") + "wait 0.5\n" + Tap("SliderBg") + Tap("BtnConfirm") + "wait 1\nquit\n");
+    const std::string toToday = "wait 1\n" + Tap("BtnDaily") + "wait 1\n";
+    const fs::path probe = dir / "probe";
+    fs::copy(ready, probe, fs::copy_options::recursive);
+    Play(probe, toToday + Tap("BtnStart") + "wait 1\n" + Tap("BtnPlayScore") + "wait 3\nstate out/today.json\nquit\n");
+    const Json today = State("today");
+    ASSERT_TRUE(today["round"].is_object()) << today.dump();
+    const std::optional<DateTime> parsed = DateTime::ParseIso8601(today["round"]["date"].get<std::string>());
+    ASSERT_TRUE(parsed) << today.dump();
+    const DateTime now = parsed->Date();
+    // The calendar numbers a day's level from its day of the year and the player's offset.
+    const int offset = ((today["round"]["level"].get<int>() - now.DayOfYear()) % 400 + 400) % 400;
+    std::vector<DateTime> days;
+    for (int d = now.Day(); d >= 1; --d) days.push_back(DateTime(now.Year(), now.Month(), d));
+    const bool earlier = now.Day() < 8;  // too few days yet: the month before too
+    if (earlier) {
+        const DateTime last = DateTime(now.Year(), now.Month(), 1).AddDays(-1);
+        for (int d = last.Day(); d >= 1; --d) days.push_back(DateTime(last.Year(), last.Month(), d));
+    }
+    DateTime day = now;
+    {
+        engine::App app;
+        RegisterBoardComponents();
+        auto bot = std::make_unique<GameScoreBot>(dir / "bot");
+        int best = -1;
+        for (const DateTime& d : days) {
+            const int level = (d.DayOfYear() + offset - 1) % 400 + 1;
+            std::ifstream in(std::string(NF_SOURCE_DIR) + "/assets/Config/ObstacleChallengeLevels/ObstacleLevel" +
+                                 std::to_string(level) + ".txt",
+                             std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            int wins = 0;
+            for (uint32_t seed = 1; seed <= 6; ++seed) wins += bot->Play(text, seed).won;
+            if (wins > best) best = wins, day = d;
+        }
+        bot.reset();
+        engine::SetPrefs(nullptr);
+        engine::PrefsStore::WaitForWrites();
+    }
+    const bool lastMonth = day.Month() != now.Month();
+    const std::string cell = std::to_string(day.Year()) + "_" + std::to_string(day.Month()) + "_" + std::to_string(day.Day());
+
     std::string moves;
     for (int i = 0; i < 160; ++i) moves += "place best\nwait 0.3\n";
-    const std::string script = "wait 1\n" + Tap("BtnDaily") + "wait 1\n" + Tap("BtnStart") + "wait 1\n" +
-                               Tap("BtnPlayScore") + "wait 3\nstate out/start.json\n" + moves +
-                               "wait 1.5\nstate out/end.json\n" + Tap("BtnHome") + "wait 1\nstate out/back.json\nquit\n";
+    const std::string script = toToday + (lastMonth ? Tap("BtnEarlier") + "wait 0.5\n" : std::string()) + Tap(cell) +
+                               "wait 0.5\nstate out/calendar.json\n" + Tap("BtnStart") + "wait 1\n" + Tap("BtnPlayScore") +
+                               "wait 3\nstate out/start.json\n" + moves + "wait 1.5\nstate out/end.json\n" + Tap("BtnHome") +
+                               "wait 1\nstate out/back.json\nquit\n";
     int wins = 0, losses = 0;
     std::string seen;
-    // The greedy player wins about one round in four on these boards.
     for (int seed = 1; seed <= 40 && (wins == 0 || losses == 0); ++seed) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", day " + day.ToDateString());
         const fs::path data = dir / ("data" + std::to_string(seed));
         fs::copy(ready, data, fs::copy_options::recursive);
         const std::string output = Play(data, script, seed);
-        const Json start = State("start"), end = State("end"), back = State("back");
+        const Json calendar = State("calendar"), start = State("start"), end = State("end"), back = State("back");
+        ASSERT_TRUE(calendar["calendar"].is_object()) << calendar.dump() << output.substr(0, 2000);
+        EXPECT_EQ(calendar["calendar"]["selected"], day.ToDateString()) << "the day tapped is selected";
         ASSERT_TRUE(start["round"].is_object()) << start.dump() << output.substr(0, 2000);
         EXPECT_EQ(start["round"]["mode"], "ScoreChallenge");
+        EXPECT_EQ(start["round"]["date"], day.ToDateString());
         EXPECT_EQ(start["round"]["target"], 500);
         EXPECT_EQ(start["round"]["progress"], 0);
-        const std::string day = start["round"]["date"];
 
         // The round has ended either way: the result dialog is up.
         ASSERT_TRUE(end["round"].is_object()) << end.dump();
@@ -169,18 +218,19 @@ TEST_F(DailyChallengeScript, TodaysScoreChallengeIsWonOrLostAndTheCalendarShowsW
         else EXPECT_LT(progress, 500);
         seen += (won ? " won at " : " lost at ") + std::to_string(progress);
 
-        // Back on the calendar, on the day played: a mark for a win, none for a loss.
+        // Back on the calendar: the day played wears a mark for a win, none for a loss.
         EXPECT_NE(back["views"].dump().find("UIDailyChallenge"), std::string::npos) << back.dump();
         ASSERT_TRUE(back["calendar"].is_object()) << back.dump();
-        EXPECT_EQ(back["calendar"]["selected"], day);
-        EXPECT_EQ(back["calendar"]["marks"].get<int>(), won ? 1 : 0);
+        const Json& marked = back["calendar"]["marked"];
+        EXPECT_EQ(marked.contains(day.ToDateString()) ? marked[day.ToDateString()].get<int>() : 0, won ? 1 : 0)
+            << back.dump();
         std::ifstream in(data / "prefs.json");
         const Json prefs = Json::parse(in, nullptr, false);
         const std::string record = prefs.value("DailyLevelsRecord", Json()).dump();
         EXPECT_EQ(record.find("\\\"modeId\\\":1") != std::string::npos, won) << "only a win is stored: " << record;
         (won ? wins : losses) += 1;
     }
-    RecordProperty("rounds", seen);
+    RecordProperty("rounds", day.ToDateString() + seen);
     EXPECT_GE(wins, 1) << seen;
     EXPECT_GE(losses, 1) << seen;
 }

@@ -200,7 +200,7 @@ TEST_F(DragDropTest, RefreshEndsATouchOnAPieceItRecycles) {
     HoldAt(piece, 4, 0);
     ASSERT_EQ(CountState(BlockState::halfFilled), 3);
     ASSERT_GT(CountHighLights(), 0);
-    ASSERT_TRUE(mode->ReloadContainerList(nullptr, 2));
+    ASSERT_TRUE(mode->ReloadContainerList(2));
     EXPECT_EQ(mode->movingContainer.Get(), nullptr);
     EXPECT_EQ(CountState(BlockState::halfFilled), 0);
     EXPECT_EQ(CountHighLights(), 0);

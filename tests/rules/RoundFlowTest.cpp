@@ -201,7 +201,7 @@ TEST_F(RoundFlowTest, QuitStopsEverythingTheRoundStarted) {
         co_await engine::WaitSeconds(0.5f);
         *flag = true;
     }(&routineRan));
-    ASSERT_TRUE(mode->ReloadContainerList(nullptr, 2));
+    ASSERT_TRUE(mode->ReloadContainerList(2));
     EXPECT_GT(mode->RunningSequenceCount(), 0u);
     mode->QuitGame();
     mode.reset();

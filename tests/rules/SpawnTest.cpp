@@ -435,7 +435,7 @@ TEST_F(SpawnTrayTest, RefreshThatLeavesNothingFittingEndsTheRound) {
     mode->gameState = GameState::playing;
     // Fill the last hole so that no new piece can fit.
     Fill(0, 0);
-    ASSERT_TRUE(mode->ReloadContainerList(nullptr, 2));
+    ASSERT_TRUE(mode->ReloadContainerList(2));
     RunSeconds(0.5f);
     EXPECT_EQ(mode->gameState, GameState::complete);
 }

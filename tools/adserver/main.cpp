@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
     }
 
     httplib::Server server;
+    // Answers leave at once: with Nagle's algorithm an answer on a reused connection waits for the
+    // client's delayed acknowledgement, some 40 ms a request.
+    server.set_tcp_nodelay(true);
     const std::string host = "http://127.0.0.1:" + std::to_string(port);
     adserver::AdServer ads(options);
     ads.Install(server, host);
