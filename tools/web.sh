@@ -3,9 +3,10 @@
 #   tools/web.sh build   native asset pipeline (build/), then the WebAssembly game (build-web/web/)
 #   tools/web.sh serve   build, then serve http://127.0.0.1:${PORT:-8000}/ninefold.html
 #   tools/web.sh test    build, then the browser tests in headless chromium (tests/web)
+# JOBS=N compiles with N jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 build() {
   cmake -S . -B build >/dev/null
   cmake --build build -j"$jobs" --target nf_assets ninefold

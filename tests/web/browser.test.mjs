@@ -39,6 +39,48 @@ function firstFit(s) {
 
 const filled = s => s.board.flat().filter(v => v > 0).length;
 
+// The mean difference (0-255) between the page's canvas and the desktop's headless screenshot
+// after `steps` (input script lines, from the first start; the guide is skipped there as here),
+// over a grid of points; points inside a rectangle of `skip` ([x0, y0, x1, y1] page pixels) are
+// left out. Null without a desktop build.
+async function differenceFromDesktop(page, steps, skip = []) {
+  if (!existsSync(native)) return null;
+  const dir = await mkdtemp(join(tmpdir(), 'nf-look-'));
+  try {
+    await writeFile(join(dir, 'look.txt'),
+      `wait 1\npress @BtnClose\nrelease\nwait 1.5\n${steps}screenshot ${join(dir, 'desktop.png')}\nquit\n`);
+    execFileSync(native, ['--headless', '--size', '540x960', '--data-dir', join(dir, 'data'),
+      '--script', join(dir, 'look.txt')], { stdio: 'ignore', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
+    await copyFile(join(dir, 'desktop.png'), join(webDir, 'desktop-look.png'));
+    return await page.evaluate(async skip => {
+      const img = new Image();
+      img.src = 'desktop-look.png?' + Date.now();
+      await img.decode();
+      const size = [Module.canvas.clientWidth, Module.canvas.clientHeight];
+      const draw = src => {
+        const t = document.createElement('canvas');
+        t.width = size[0]; t.height = size[1];
+        const g = t.getContext('2d');
+        g.drawImage(src, 0, 0, size[0], size[1]);
+        return g.getImageData(0, 0, size[0], size[1]).data;
+      };
+      const a = draw(img), b = draw(Module.canvas);
+      let sum = 0, n = 0, worst = 0;
+      for (let y = 20; y < size[1]; y += 37)
+        for (let x = 15; x < size[0]; x += 29) {
+          if (skip.some(([x0, y0, x1, y1]) => x >= x0 && x <= x1 && y >= y0 && y <= y1)) continue;
+          const i = (y * size[0] + x) * 4;
+          const d = (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2])) / 3;
+          sum += d; n += 1; worst = Math.max(worst, d);
+        }
+      return { mean: sum / n, worst, n };
+    }, skip);
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+    await rm(join(webDir, 'desktop-look.png'), { force: true });
+  }
+}
+
 test('the home screen appears and looks as on the desktop', async () => {
   const { browser, cleanup } = await launch();
   try {
@@ -46,46 +88,9 @@ test('the home screen appears and looks as on the desktop', async () => {
     const s = await toHome(page);
     assert.deepEqual(s.views, ['UIHome']);
     await new Promise(r => setTimeout(r, 1000));  // the opening animation settles
-
-    // The desktop's headless screenshot of the same screen, compared at a grid of points.
-    if (existsSync(native)) {
-      const dir = await mkdtemp(join(tmpdir(), 'nf-look-'));
-      try {
-        // The desktop's first start shows the guide too: skipped there as here.
-        await writeFile(join(dir, 'look.txt'),
-          `wait 1\npress @BtnClose\nrelease\nwait 1.5\nscreenshot ${join(dir, 'desktop.png')}\nquit\n`);
-        execFileSync(native, ['--headless', '--size', '540x960', '--data-dir', join(dir, 'data'),
-          '--script', join(dir, 'look.txt')], { stdio: 'ignore', env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' } });
-        await copyFile(join(dir, 'desktop.png'), join(webDir, 'desktop-look.png'));
-        const diff = await page.evaluate(async () => {
-          const img = new Image();
-          img.src = 'desktop-look.png?' + Date.now();
-          await img.decode();
-          const size = [Module.canvas.clientWidth, Module.canvas.clientHeight];
-          const draw = src => {
-            const t = document.createElement('canvas');
-            t.width = size[0]; t.height = size[1];
-            const g = t.getContext('2d');
-            g.drawImage(src, 0, 0, size[0], size[1]);
-            return g.getImageData(0, 0, size[0], size[1]).data;
-          };
-          const a = draw(img), b = draw(Module.canvas);
-          let sum = 0, n = 0, worst = 0;
-          for (let y = 20; y < size[1]; y += 37)
-            for (let x = 15; x < size[0]; x += 29) {
-              const i = (y * size[0] + x) * 4;
-              const d = (Math.abs(a[i] - b[i]) + Math.abs(a[i + 1] - b[i + 1]) + Math.abs(a[i + 2] - b[i + 2])) / 3;
-              sum += d; n += 1; worst = Math.max(worst, d);
-            }
-          return { mean: sum / n, worst, n };
-        });
-        // Text is rasterised by another library, so single points may differ; the picture may not.
-        assert.ok(diff.mean < 6, `mean difference ${diff.mean.toFixed(2)} over ${diff.n} points`);
-      } finally {
-        await rm(dir, { recursive: true, force: true });
-        await rm(join(webDir, 'desktop-look.png'), { force: true });
-      }
-    }
+    const diff = await differenceFromDesktop(page, '');
+    // Text is rasterised by another library, so single points may differ; the picture may not.
+    if (diff) assert.ok(diff.mean < 6, `mean difference ${diff.mean.toFixed(2)} over ${diff.n} points`);
     // The Play button is the game's green and the table behind it its night blue.
     const play = await page.evaluate(() => window.ninefold.objectPoint('BtnPlay'));
     const [r, g, b] = await pixel(page, play.x + 60, play.y + 20);
@@ -96,6 +101,22 @@ test('the home screen appears and looks as on the desktop', async () => {
     await page.waitForFunction(() => Module.nfAudio && Object.values(Module.nfAudio.clips).some(c => c.buffer),
       { timeout: 10000 });
     assert.deepEqual(errors.filter(e => !/404/.test(e)), []);
+  } finally {
+    await cleanup();
+  }
+});
+
+test('a classic game looks as on the desktop, but for the pieces dealt', async () => {
+  const { browser, cleanup } = await launch();
+  try {
+    const { page } = await openGame(browser, server.url);
+    await toHome(page);
+    await tap(page, 'BtnPlay');
+    await until(page, s => s.top === 'UIGame' && s.round && s.tray.length === 3);
+    await new Promise(r => setTimeout(r, 2000));  // the tray has slid in
+    // The pieces are dealt from each run's own random draws: their slots are left out.
+    const diff = await differenceFromDesktop(page, 'press @BtnPlay\nrelease\nwait 2\n', [[0, 755, 540, 895]]);
+    if (diff) assert.ok(diff.mean < 6, `mean difference ${diff.mean.toFixed(2)} over ${diff.n} points`);
   } finally {
     await cleanup();
   }

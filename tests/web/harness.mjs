@@ -96,8 +96,16 @@ export async function toHome(page) {
       if (again.top === 'UIHome' && !shown(again).some(d => asks[d])) return again;
       continue;
     }
-    for (const name of asks[open]) await tap(page, name);
-    await until(page, (s, d) => !s.dialogs.includes(d) && !s.views.includes(d), 5000, open);
+    // A dialog that is still growing in may take no taps yet: answer again until it closes.
+    for (let tries = 1; ; ++tries) {
+      for (const name of asks[open]) await tap(page, name);
+      try {
+        await until(page, (s, d) => !s.dialogs.includes(d) && !s.views.includes(d), 1500, open);
+        break;
+      } catch (e) {
+        if (tries === 5) throw new Error(`${open} stayed open after ${tries} answers`);
+      }
+    }
   }
   throw new Error('the home screen never came');
 }
