@@ -1,5 +1,7 @@
 #include "levels/GameChallenge.h"
 
+#include "platform/engine/Time.h"
+
 #include <algorithm>
 #include <string>
 
@@ -65,6 +67,7 @@ void GameChallenge::LoadGame(const DateTime& day, int levelIndex) {
     date = day.Date();
     levelIndex_ = levelIndex;
     isWin = endingStarted_ = saved_ = false;
+    *flying_ = false;
     reward_ = DataReward();
     mapBlocks.clear();
     SetCount(0, 0);
@@ -149,8 +152,11 @@ void GameChallenge::GetScoreNPlayAnim() {
                 c->gameObject()->tag = BlockMap::kTagUntagged;
                 if (target) {
                     engine::Ref<engine::GameObject> to(target);
+                    *flying_ = true;
+                    std::weak_ptr<bool> flying = flying_;
                     links_.Effects().FlyCollectedItem(c->gameObject()->transform().position(),
-                                                      target->transform().position(), [sounds, to] {
+                                                      target->transform().position(), [sounds, to, flying] {
+                                                          if (auto f = flying.lock()) *f = false;
                                                           sounds->PlayInCollectFlower();
                                                           PlayAfterCollectingAnim(to.Get());
                                                       });
@@ -227,6 +233,9 @@ engine::Routine GameChallenge::DoInGameOver() {
     // Recorded and paid before anything waits: a round killed now has lost nothing.
     SaveData();
     co_await engine::WaitSeconds(kResultDelay);
+    // The last items reach their counter before the result covers the board.
+    for (float waited = 0; *flying_ && waited < kMaxFlightWait; waited += engine::Time::deltaTime())
+        co_await engine::NextFrame();
     links_.Dialogs().ShowUITipWin(modeId, progressCount(), targetCount(), isWin, isWin ? reward_ : DataReward(),
                                          nullptr);
 }

@@ -10,6 +10,7 @@
 // happens on the calendar meanwhile, the result is recorded for the day that was played.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "board/MainMap.h"
 #include "platform/engine/Routine.h"
@@ -28,6 +29,8 @@ class GameChallenge : public GameLevelLogic {
 public:
     static constexpr int kScoreTarget = 500;
     static constexpr float kResultDelay = 0.5f;
+    // The result waits for collected items still flying to their counter, but no longer than this.
+    static constexpr float kMaxFlightWait = 1.5f;
     static constexpr const char* kCollectSprite = "block_cherry_x144";
     static constexpr const char* kCollectTargetName = "ImgCherry";
     static constexpr int kSpawnPlan = 2;
@@ -85,5 +88,8 @@ private:
     int levelIndex_ = 0;
     DataReward reward_;
     bool endingStarted_ = false;
+    // Set while collected items fly to their counter; the effects' arrival callback clears it
+    // (shared, so a callback that lands after the round is gone writes nowhere harmful).
+    std::shared_ptr<bool> flying_ = std::make_shared<bool>(false);
     bool saved_ = false;
 };

@@ -58,6 +58,7 @@ protected:
     std::filesystem::path levels;
     std::vector<std::filesystem::path> savedRoots;
     int endings = 0;
+    RoundEffects* roundEffects = nullptr;  // none: nothing flies
 
     void SetUp() override {
         ClassicFixture::SetUp();
@@ -90,6 +91,7 @@ protected:
         links.board = map;
         links.dialogs = &results;
         links.analytics = &daily;
+        links.effects = roundEffects;
         round = std::make_unique<GameChallenge>(links, static_cast<GameMode>(mode));
         round->LoadGame(day, levelIndex);
         round->endCheck = [this] {
@@ -154,6 +156,50 @@ TEST_F(ChallengeRound, CollectCountsEachItemOnceAndWinsWhenAllAreTaken) {
     Run(0.1f);
     EXPECT_TRUE(g.IsWin());
     EXPECT_EQ(endings, 1);
+}
+
+// Items fly to the counter; the effects say when the last one has landed.
+struct Flights : ClassicEffects {
+    std::vector<std::function<void()>> arrivals;
+    void FlyCollectedItem(engine::Vec3, engine::Vec3, std::function<void()> arrived) override {
+        arrivals.push_back(std::move(arrived));
+    }
+};
+
+TEST_F(ChallengeRound, TheResultWaitsForTheLastItemToReachItsCounterButNotForEver) {
+    const std::string text = Board({"111101111"}) + "[ContainersData]\nContainer:1\n[CollectItemLocation]\n(1,1)\n";
+    for (bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "lands after 0.8 s" : "never lands");
+        Flights flights;
+        roundEffects = &flights;
+        results.shown.clear();
+        endings = 0;
+        GameChallenge& g = Start(DataConfig::Id_CollectMode, Level(DataConfig::Id_CollectMode, text));
+        engine::GameObject* counter = engine::GameObject::Create("ImgCherry", root);
+        g.collectTarget = counter;
+        Place(0, 0, 4);
+        ASSERT_EQ(flights.arrivals.size(), 1u) << "the item took off";
+        EXPECT_EQ(g.progressCount(), 1) << "counted at once";
+        Run(0.6f);
+        ASSERT_EQ(endings, 1);
+        EXPECT_TRUE(g.IsWin());
+        EXPECT_TRUE(results.shown.empty()) << "the item is still on its way";
+        if (lands) {
+            Run(0.2f);
+            flights.arrivals.back()();
+            Run(2.0f / 60);
+            EXPECT_EQ(results.shown.size(), 1u) << "shown once it has landed";
+        } else {
+            Run(1.0f);
+            EXPECT_TRUE(results.shown.empty());
+            Run(0.6f);
+            EXPECT_EQ(results.shown.size(), 1u) << "shown after the longest wait";
+        }
+        round->QuitGame();
+        round.reset();
+        roundEffects = nullptr;
+        ClearBoard();
+    }
 }
 
 TEST_F(ChallengeRound, AnItemOnAnObstacleCountsOnceAcrossTwoClears) {

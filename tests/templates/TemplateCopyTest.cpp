@@ -87,7 +87,7 @@ void ForEachComponentObject(const nlohmann::json& node, const std::function<void
         for (const auto& child : *it) ForEachComponentObject(child, f);
 }
 
-// The engine's own components read their fields by hand (colours, sprites, curves...).
+// Some of the engine's own components still read their fields by hand (sprites, curves...).
 bool IsEngineComponent(const engine::Component& c) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
@@ -149,8 +149,9 @@ TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
     EXPECT_GT(references, 30);
 }
 
-// A field the template gives but the list leaves out would be neither read nor copied.
-TEST(TemplateCopyTest, EveryFieldATemplateGivesAComponentOfTheGameIsInItsList) {
+// A field the template gives but the list leaves out would be neither read nor copied; a
+// component of the game without a list would read and copy by hand.
+TEST(TemplateCopyTest, EveryFieldATemplateGivesIsInTheComponentsList) {
     engine::App app;
     RegisterShellComponents();
     int checked = 0;
@@ -165,8 +166,10 @@ TEST(TemplateCopyTest, EveryFieldATemplateGivesAComponentOfTheGameIsInItsList) {
             const std::string type = object.value("type", "");
             std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Instance().Make(type);
             ASSERT_NE(made, nullptr) << "no component \"" << type << "\"";
-            if (IsEngineComponent(*made)) return;
-            ASSERT_TRUE(made->ListsFields()) << type << " is the game's own and lists no fields";
+            if (!made->ListsFields()) {
+                EXPECT_TRUE(IsEngineComponent(*made)) << type << " is the game's own and lists no fields";
+                return;
+            }
             ListedNames listed;
             made->DescribeFields(listed);
             for (const auto& [key, value] : object.items()) {
@@ -178,8 +181,8 @@ TEST(TemplateCopyTest, EveryFieldATemplateGivesAComponentOfTheGameIsInItsList) {
             ++checked;
         });
     }
-    // Every screen and dialog, the board and its pieces.
-    EXPECT_GT(checked, 50);
+    // Every screen and dialog, the board and its pieces, the controls.
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace
