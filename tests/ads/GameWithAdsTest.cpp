@@ -10,6 +10,7 @@
 #include "ads/SelfAd.h"
 #include "ads/AssetDownloader.h"
 #include "ads/SelfAdQuitDialog.h"
+#include "ui/ZeltoCommonMsgDialog.h"
 #include "platform/engine/Input.h"
 #include "platform/services/DesktopDeviceServices.h"
 #include "shell/ShellFixture.h"
@@ -35,6 +36,7 @@ protected:
     httplib::Server server;
     std::thread thread;
     int port = 0;
+    std::string appOpts;  // "app_opts" of the served configuration, when not empty
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     void SetUp() override {
@@ -55,6 +57,7 @@ protected:
                 {"own_opts", "conf=" + Url("/conf/normal.conf") + ";icon_url=" + Url("/icon/") + ";pic_url=" + Url("/pic/")},
                 {"interstitial_show_game", "0"},
             };
+            if (!appOpts.empty()) j["app_opts"] = appOpts;
             res.set_content(j.dump(), "application/json");
         });
         server.Get("/conf/normal.conf", [](const httplib::Request&, httplib::Response& res) {
@@ -183,6 +186,28 @@ TEST_F(GameWithAdsTest, WithAdsOffTheHomeBackKeySendsTheAppAwayAtOnce) {
     EXPECT_EQ(device->backs, 1);
     EXPECT_EQ(AdView("ZeltoQuitWindow"), nullptr);
     EXPECT_EQ(AdView("ZeltoAdQuit"), nullptr);
+}
+
+TEST_F(GameWithAdsTest, AServerAskingForAnUpgradeGetsTheQuestionOnceAtStartUp) {
+    appOpts = "force_redirect=2;redirect_url=https%3A%2F%2Fstore.example%2Fnew";
+    UseSimAds(R"({"seed": 4, "startDelay": 0.1, "default": {"fillRate": 1, "loadDelay": 0.2}})");
+    AdLogicManager::remoteConfigUrl = Url("/config");
+    Boot();
+    auto questions = [] {
+        std::vector<ZeltoCommonMsgDialog*> out;
+        engine::GameObject* canvas = engine::Scene::Current()->Find("AdCanvas");
+        for (size_t i = 0; canvas && i < canvas->childCount(); ++i)
+            if (auto* d = canvas->GetChild(i)->GetComponent<ZeltoCommonMsgDialog>(); d && canvas->GetChild(i)->activeSelf())
+                out.push_back(d);
+        return out;
+    };
+    ASSERT_TRUE(RealFramesUntil([&] { return !questions().empty(); }, 8)) << "asked once the configuration is ready";
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0]->uiTitle->text, "Upgrade");
+    EXPECT_EQ(questions()[0]->buttons.size(), 2u) << "force_redirect 2: it may be declined";
+    questions()[0]->buttons[0]->onClick.Invoke();  // Cancel
+    Frames(120);
+    EXPECT_TRUE(questions().empty()) << "and not asked again";
 }
 
 }  // namespace
