@@ -8,6 +8,7 @@
 #include "platform/engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <set>
 
 #include "board/Block.h"
 #include "board/BlockContainer.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "rules/GameLevelLogic.h"
 #include "levels/CalendarManager.h"
+#include "levels/LevelManager.h"
 #include "levels/UIDailyChallenge.h"
 #include "shell/ClassicBot.h"
 #include "shell/UIControl.h"
@@ -150,6 +152,43 @@ std::optional<engine::Vec2> ScriptGameProbe::PressPoint(const std::string& slot,
         return std::nullopt;
     }
     return PressPointOf(*piece);
+}
+
+std::optional<int> ScriptGameProbe::FillLinesFor(const std::string& slot, int row, int column, std::string& error) {
+    GameLevelLogic* round = Round();
+    MainMap* map = round ? round->mainMap.Get() : nullptr;
+    if (!round || !map || Jigsaw()) {
+        error = "lines: no classic game is being played";
+        return std::nullopt;
+    }
+    const int s = slot == "hold" ? kHold : std::atoi(slot.c_str());
+    BlockContainer* piece = PieceIn(s);
+    if (!piece || !piece->firstBlock) {
+        error = "lines: " + SlotName(s) + " is empty";
+        return std::nullopt;
+    }
+    const int n = map->maxRowCloumn;
+    std::vector<std::pair<int, int>> cover;
+    for (const Block* b : piece->blocks) {
+        const int r = row + b->location.rowIndex - piece->firstBlock->location.rowIndex;
+        const int c = column + b->location.cloumnIndex - piece->firstBlock->location.cloumnIndex;
+        if (!map->InBoard(r, c)) {
+            error = "lines: the piece of " + SlotName(s) + " does not fit at (" + std::to_string(row) + ", " +
+                    std::to_string(column) + ")";
+            return std::nullopt;
+        }
+        cover.emplace_back(r, c);
+    }
+    DataMapInfo::Matrix m(n, std::vector<int32_t>(n, 0));
+    std::set<int> rows, cols;
+    for (auto [r, c] : cover) {
+        rows.insert(r);
+        cols.insert(c);
+        for (int k = 0; k < n; ++k) m[r][k] = m[k][c] = 1;
+    }
+    for (auto [r, c] : cover) m[r][c] = 0;
+    LevelManager::DictionaryReader(*map, m, false);
+    return static_cast<int>(rows.size() + cols.size());
 }
 
 GameJigsaw* ScriptGameProbe::Jigsaw() {

@@ -23,6 +23,7 @@ public:
     std::optional<engine::Vec2> PressPoint(const std::string& slot, int row, int column, std::string& error) override;
     std::optional<engine::Vec2> DropPoint(int row, int column, engine::Vec2 pointer, std::string& error) override;
     nlohmann::ordered_json State() override;
+    std::optional<int> FillLinesFor(const std::string& slot, int row, int column, std::string& error) override;
     // The classic bot's choice (most lines completed), while a round is in play.
     std::optional<std::pair<std::string, std::pair<int, int>>> BestMove() override;
 

@@ -29,6 +29,13 @@ public:
     // The move a simple player would make now (`place best`): the slot, row and column, or
     // nullopt when nothing can be placed (no round in play, or no waiting piece fits).
     virtual std::optional<std::pair<std::string, std::pair<int, int>>> BestMove() { return std::nullopt; }
+    // `lines SLOT ROW COL`: fills the board so that the piece of `slot` laid with its anchor
+    // square on (row, column) completes every row and column it covers (the rest of the
+    // board empty). The number of lines, or nullopt with `error`.
+    virtual std::optional<int> FillLinesFor(const std::string& slot, int row, int column, std::string& error) {
+        error = "lines needs the game, and this run has none";
+        return std::nullopt;
+    }
     // What a test checks, as it stands now.
     virtual nlohmann::ordered_json State() = 0;
 };

@@ -164,6 +164,19 @@ bool InputScript::Parse(std::string_view text, std::string file, InputScript& ou
                 problem = "place while the pointer is already down (release it first)";
             }
             cmd.slot = toks.empty() ? std::string() : std::string(toks[0]);
+        } else if (verb == "lines") {
+            cmd.kind = ScriptCommand::Lines;
+            auto toks = Split(rest);
+            if (toks.size() != 3) {
+                problem = "lines needs SLOT ROW COL";
+            } else if (toks[0] != "0" && toks[0] != "1" && toks[0] != "2" && toks[0] != "hold") {
+                problem = "unknown tray slot '" + std::string(toks[0]) + "' (known: 0, 1, 2, hold)";
+            } else if (!Index(toks[1], cmd.row)) {
+                problem = "'" + std::string(toks[1]) + "' is not a row (a whole number from 0)";
+            } else if (!Index(toks[2], cmd.column)) {
+                problem = "'" + std::string(toks[2]) + "' is not a column (a whole number from 0)";
+            }
+            cmd.slot = toks.empty() ? std::string() : std::string(toks[0]);
         } else if (verb == "screenshot" || verb == "dump" || verb == "state") {
             cmd.kind = verb == "dump" ? ScriptCommand::Dump : verb == "state" ? ScriptCommand::State : ScriptCommand::Screenshot;
             cmd.path = std::string(rest);

@@ -12,7 +12,7 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum Kind { Press, Move, Release, Wait, KeyBack, Background, Foreground, Screenshot, Dump, Quit, Place, State };
+    enum Kind { Press, Move, Release, Wait, KeyBack, Background, Foreground, Screenshot, Dump, Quit, Place, State, Lines };
     Kind kind = Quit;
     int line = 0;
     // Press / Move / Release: a point in screenshot pixels (top-left origin, y down) or the
@@ -22,7 +22,7 @@ struct ScriptCommand {
     std::string target;   // object name for "@Name"
     float seconds = 0;    // Wait
     std::string path;     // Screenshot / Dump / State
-    // Place: the tray slot ("0", "1", "2" or "hold") and the board cell for the anchor square.
+    // Place / Lines: the tray slot ("0", "1", "2" or "hold") and the board cell for the anchor square.
     std::string slot;
     int row = 0;
     int column = 0;

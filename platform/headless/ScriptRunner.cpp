@@ -148,6 +148,17 @@ void ScriptRunner::BeginFrame(float dt) {
                 Input::QueuePointer({PointerPhase::Down, 0, pointer_});
                 return;
             }
+            case ScriptCommand::Lines: {
+                GameProbe* probe = hooks_.probe;
+                std::string why = "lines needs the game, and this run has none";
+                const std::optional<int> lines = probe ? probe->FillLinesFor(cmd.slot, cmd.row, cmd.column, why) : std::nullopt;
+                if (!lines) {
+                    Fail(cmd, why);
+                    return;
+                }
+                Log::Info("Script: the board is ready for " + std::to_string(*lines) + " lines");
+                continue;  // the board is set at once; the next command runs in this frame
+            }
             case ScriptCommand::Screenshot:
             case ScriptCommand::Dump:
             case ScriptCommand::State:

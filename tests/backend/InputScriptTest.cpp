@@ -80,6 +80,17 @@ TEST(InputScriptParse, PlaceBestLeavesTheMoveToTheGame) {
     EXPECT_EQ(s.commands[0].slot, "best");
 }
 
+TEST(InputScriptParse, LinesNamesASlotAndACell) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("lines hold 3 4\n", "l.txt", s, error)) << error;
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].kind, ScriptCommand::Lines);
+    EXPECT_EQ(s.commands[0].slot, "hold");
+    EXPECT_EQ(s.commands[0].row, 3);
+    EXPECT_EQ(s.commands[0].column, 4);
+}
+
 TEST(InputScriptParse, EmptyScriptIsValid) {
     InputScript s;
     std::string error;
@@ -135,6 +146,11 @@ TEST(InputScriptParse, ErrorsNameTheFileAndLine) {
         {"press 1 2\nplace best", "script s.txt:2: place while the pointer is already down (release it first)"},
         {"place best 1", "script s.txt:1: place needs SLOT ROW COL, got 'best 1'"},
         {"place 0 1 2\nrelease", "script s.txt:2: release without a press before it"},
+        {"lines", "script s.txt:1: lines needs SLOT ROW COL"},
+        {"lines 0 1", "script s.txt:1: lines needs SLOT ROW COL"},
+        {"lines best 1 2", "script s.txt:1: unknown tray slot 'best' (known: 0, 1, 2, hold)"},
+        {"lines 0 x 2", "script s.txt:1: 'x' is not a row (a whole number from 0)"},
+        {"lines 0 1 -2", "script s.txt:1: '-2' is not a column (a whole number from 0)"},
     };
     for (const auto& c : cases) {
         InputScript s;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,42 @@ TEST_F(ScriptedGameTest, PlaceClearLeaveAndContinue) {
     EXPECT_EQ(refused["tray"], continued["tray"]);
     EXPECT_EQ(refused["score"], left["score"]);
     EXPECT_EQ(refused["round"]["moving"], false);
+}
+
+// `lines` makes the board for a clear: every row and column the piece would cover is full but
+// for its own cells, and dropping it there clears them all. Outside a round it fails.
+TEST_F(ScriptedGameTest, LinesMakeTheBoardThatTheDropClears) {
+    const std::string start =
+        "wait 0.5\npress @BtnClose\nrelease\nwait 0.5\n";
+    GameRun run = Play(dir / "home", start + "lines 0 3 3\n");
+    EXPECT_NE(run.rc, 0);
+    EXPECT_NE(run.output.find("lines: no classic game is being played"), std::string::npos) << run.output;
+
+    const std::string script = start +
+                               "press @BtnPlay\nrelease\nwait 1\nstate out/before.json\n"
+                               "lines 0 3 3\nstate out/ready.json\nplace 0 3 3\nwait 1.5\nstate out/after.json\n";
+    run = Play(dir / "game", script);
+    ASSERT_EQ(run.rc, 0) << run.output;
+    const Json before = State("before"), ready = State("ready"), after = State("after");
+    ASSERT_FALSE(before["tray"].empty());
+    const Json& piece = before["tray"][0];
+    ASSERT_EQ(piece["slot"], 0);
+    std::set<std::pair<int, int>> cover;
+    std::set<int> rows, cols;
+    for (const Json& sq : piece["squares"]) {
+        const int r = 3 + sq[0].get<int>() - piece["anchor"][0].get<int>();
+        const int c = 3 + sq[1].get<int>() - piece["anchor"][1].get<int>();
+        cover.insert({r, c});
+        rows.insert(r);
+        cols.insert(c);
+    }
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 9; ++c) {
+            const bool full = !cover.count({r, c}) && (rows.count(r) || cols.count(c));
+            EXPECT_EQ(ready["board"][r][c] != 0, full) << r << "," << c;
+        }
+    EXPECT_EQ(after["board"], Json(Grid(9, std::vector<int>(9, 0)))) << "every line it covered went";
+    EXPECT_GT(after["score"].get<int>(), 0);
 }
 
 TEST_F(ScriptedGameTest, BotPlaysAWholeGameToTheResultScreen) {
