@@ -1,0 +1,59 @@
+#include "platform/engine/TextureWarmer.h"
+
+#include <set>
+#include <string>
+
+#include "platform/engine/PngFile.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/Image.h"
+
+namespace engine {
+
+TextureWarmer::~TextureWarmer() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::vector<std::shared_ptr<Texture>> TextureWarmer::Shown(Scene& scene) {
+    std::vector<std::shared_ptr<Texture>> out;
+    std::set<const Texture*> seen;
+    for (Image* img : scene.root().GetComponentsInChildren<Image>(false)) {
+        if (!img->isActiveAndEnabled() || !img->sprite || !img->sprite->texture) continue;
+        const std::shared_ptr<Texture>& t = img->sprite->texture;
+        if (t->resident() || t->file().empty() || !seen.insert(t.get()).second) continue;
+        out.push_back(t);
+    }
+    return out;
+}
+
+void TextureWarmer::Start(std::vector<std::shared_ptr<Texture>> textures) {
+    if (thread_.joinable() || !jobs_.empty()) return;
+    for (auto& t : textures) {
+        if (!t || t->resident() || t->file().empty()) continue;
+        Job job;
+        job.file = t->file();  // copied: the thread reads nothing of the texture
+        job.width = t->width();
+        job.height = t->height();
+        job.texture = std::move(t);
+        jobs_.push_back(std::move(job));
+    }
+    if (jobs_.empty()) return;
+    // The thread owns the jobs' files, sizes and buffers until Finish joins it.
+    thread_ = std::thread([this] {
+        for (Job& job : jobs_) {
+            job.rgba.assign(static_cast<size_t>(job.width) * job.height * 4, 0);
+            std::string error;
+            job.ok = png::ReadRgba(job.file, job.width, job.height, job.rgba, error);
+        }
+    });
+}
+
+int TextureWarmer::Finish() {
+    if (thread_.joinable()) thread_.join();
+    int handed = 0;
+    for (Job& job : jobs_)
+        if (job.ok && job.texture->AdoptDecoded(std::move(job.rgba))) ++handed;
+    jobs_.clear();
+    return handed;
+}
+
+}  // namespace engine
