@@ -26,11 +26,13 @@
 #include <concepts>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Prefab.h"
 
 namespace engine {
@@ -60,6 +62,53 @@ template <class M>
 concept OwnFieldKind = requires(const nlohmann::json& j, PrefabContext& ctx, M& m) {
     FieldKind<M>::Load(j, ctx, "", m);
     { FieldKind<M>::Describe(m) } -> std::convertible_to<std::string>;
+};
+
+// An enumeration a template gives by name ("Elastic") rather than by number:
+//   template <> struct engine::EnumNames<ScrollRect::MovementType> {
+//       static constexpr std::pair<const char*, ScrollRect::MovementType> kNames[] = {{"Elastic", ...}, ...};
+//   };
+template <class E>
+struct EnumNames;
+template <class E>
+    requires requires { EnumNames<E>::kNames; }
+struct FieldKind<E> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, E& member) {
+        if (j.is_string())
+            for (const auto& [text, value] : EnumNames<E>::kNames)
+                if (j.get<std::string>() == text) {
+                    member = value;
+                    return;
+                }
+        ctx.Error(std::string("\"") + name + "\" has no value " + j.dump());
+    }
+    static std::string Describe(const E& member) {
+        for (const auto& [text, value] : EnumNames<E>::kNames)
+            if (member == value) return text;
+        return std::to_string(static_cast<long long>(member));
+    }
+};
+
+// A point or size: [x, y], or one number for both.
+template <>
+struct FieldKind<Vec2> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, Vec2& member) {
+        if (j.is_number()) member = {j.get<float>(), j.get<float>()};
+        else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
+            member = {j[0].get<float>(), j[1].get<float>()};
+        else ctx.Error(std::string("\"") + name + "\" is not [x, y]");
+    }
+    static std::string Describe(const Vec2& v) { return nlohmann::json::array({v.x, v.y}).dump(); }
+};
+
+// A colour as "#RRGGBB" or "#RRGGBBAA".
+template <>
+struct FieldKind<Color> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, Color& member) {
+        if (!j.is_string() || !Color::FromHtml(j.get<std::string>().c_str(), member))
+            ctx.Error(std::string("\"") + name + "\" " + j.dump() + " is not a colour");
+    }
+    static std::string Describe(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}).dump(); }
 };
 
 // One field as the template test sees it: a reference's targets, or a value's text.

@@ -87,12 +87,57 @@ void ForEachComponentObject(const nlohmann::json& node, const std::function<void
         for (const auto& child : *it) ForEachComponentObject(child, f);
 }
 
-// The engine's own components read their fields by hand (colours, sprites, curves...).
+// Some of the engine's own components still read their fields by hand (sprites, curves...).
 bool IsEngineComponent(const engine::Component& c) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
                                                 std::free);
     return status == 0 && std::string_view(name.get()).starts_with("engine::");
+}
+
+// Compares every listed field of every component of `tmpl` with `copy`'s; counts the listed
+// components and the bound references.
+void ExpectSameListedFields(const engine::GameObject& tmpl, const engine::GameObject& copy, int& listed,
+                            int& references) {
+    std::map<const engine::Trackable*, const engine::Trackable*> counterpart;
+    std::vector<std::pair<const engine::Component*, const engine::Component*>> components;
+    std::string why;
+    Pair(tmpl, copy, counterpart, components, why);
+    ASSERT_TRUE(why.empty()) << why;
+    for (auto [from, to] : components) {
+        if (!from->ListsFields()) continue;
+        ++listed;
+        Collect a, b;
+        from->DescribeFields(a);
+        to->DescribeFields(b);
+        ASSERT_EQ(a.fields.size(), b.fields.size()) << from->TypeName();
+        for (size_t i = 0; i < a.fields.size(); ++i) {
+            const ListedField& f = a.fields[i];
+            const ListedField& g = b.fields[i];
+            const std::string where = std::string(from->TypeName()) + "." + f.name + " on " + from->name();
+            EXPECT_EQ(f.value, g.value) << where;
+            ASSERT_EQ(f.targets.size(), g.targets.size()) << where;
+            for (size_t k = 0; k < f.targets.size(); ++k) {
+                if (!f.targets[k]) {
+                    EXPECT_EQ(g.targets[k], nullptr) << where;
+                    continue;
+                }
+                ++references;
+                auto it = counterpart.find(f.targets[k]);
+                const engine::Trackable* expected = it == counterpart.end() ? f.targets[k] : it->second;
+                EXPECT_EQ(g.targets[k], expected) << where << " [" << k << "]";
+            }
+        }
+    }
+}
+
+// The value a listed field of `c` describes itself with.
+std::string Described(const engine::Component& c, const std::string& name) {
+    Collect all;
+    c.DescribeFields(all);
+    for (const ListedField& f : all.fields)
+        if (f.name == name) return f.value;
+    return "(not listed)";
 }
 
 TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
@@ -111,36 +156,7 @@ TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
         ASSERT_NE(tmpl, nullptr) << "the shipped template does not load";
         engine::GameObject* copy = engine::Prefabs::Instantiate(name, holder);
         ASSERT_NE(copy, nullptr);
-        std::map<const engine::Trackable*, const engine::Trackable*> counterpart;
-        std::vector<std::pair<const engine::Component*, const engine::Component*>> components;
-        std::string why;
-        Pair(*tmpl, *copy, counterpart, components, why);
-        ASSERT_TRUE(why.empty()) << why;
-        for (auto [from, to] : components) {
-            if (!from->ListsFields()) continue;
-            ++listed;
-            Collect a, b;
-            from->DescribeFields(a);
-            to->DescribeFields(b);
-            ASSERT_EQ(a.fields.size(), b.fields.size()) << from->TypeName();
-            for (size_t i = 0; i < a.fields.size(); ++i) {
-                const ListedField& f = a.fields[i];
-                const ListedField& g = b.fields[i];
-                const std::string where = std::string(from->TypeName()) + "." + f.name + " on " + from->name();
-                EXPECT_EQ(f.value, g.value) << where;
-                ASSERT_EQ(f.targets.size(), g.targets.size()) << where;
-                for (size_t k = 0; k < f.targets.size(); ++k) {
-                    if (!f.targets[k]) {
-                        EXPECT_EQ(g.targets[k], nullptr) << where;
-                        continue;
-                    }
-                    ++references;
-                    auto it = counterpart.find(f.targets[k]);
-                    const engine::Trackable* expected = it == counterpart.end() ? f.targets[k] : it->second;
-                    EXPECT_EQ(g.targets[k], expected) << where << " [" << k << "]";
-                }
-            }
-        }
+        ExpectSameListedFields(*tmpl, *copy, listed, references);
         engine::GameObject::Destroy(copy);
         app.Tick(1.0f / 60.0f);
     }
@@ -149,8 +165,53 @@ TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
     EXPECT_GT(references, 30);
 }
 
-// A field the template gives but the list leaves out would be neither read nor copied.
-TEST(TemplateCopyTest, EveryFieldATemplateGivesAComponentOfTheGameIsInItsList) {
+// Components that no shipped template holds (the code makes them) read and copy their lists
+// the same way; here with a value in every field kind they use.
+TEST(TemplateCopyTest, ComponentsTheCodeMakesCopyTheirListsToo) {
+    engine::App app;
+    RegisterShellComponents();
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    struct Case {
+        const char* type;
+        const char* fields;  // the component's JSON object without "type"
+        const char* field;   // one field whose loaded value is checked
+        const char* value;   // ... as it describes itself
+    };
+    const Case cases[] = {
+        {"AudioSource", R"("clip": "mPlaceBlock", "loop": true, "music": true, "volume": 0.5)", "clip",
+         "Sound/mPlaceBlock"},
+        {"AudioManager", R"("mSound": "Child", "mCombo": "mCombo", "mCombos": ["mCombo", "mPlaceBlock", 7])",
+         "mCombos", "Sound/mCombo;Sound/mPlaceBlock;"},
+        {"AudioSourcePool", R"("defaultPath": "Sound/Ui/")", "defaultPath", R"("Sound/Ui/")"},
+        {"ScrollRect", R"("content": "Child", "movementType": "Clamped", "elasticity": 0.2)", "movementType",
+         "Clamped"},
+        {"Slider", R"("minValue": 1, "maxValue": 5, "value": 9, "direction": "TopToBottom")", "value", "5.0"},
+        {"Button", R"("transition": "None", "normalColor": "#FF000080", "targetGraphic": "Child")", "transition",
+         "None"},
+        {"BoxCollider2D", R"("size": [3, 4], "offset": 2, "isTrigger": true)", "offset", "[2.0,2.0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string text = std::string(R"({"name": "T", "components": [{"type": ")") + c.type + "\", " +
+                                 c.fields + R"(}], "children": [{"name": "Child", "components": [{"type": "Image"}, {"type": "AudioSource"}]}]})";
+        std::unique_ptr<engine::GameObject> tmpl = engine::Prefabs::Parse(text, c.type);
+        ASSERT_NE(tmpl, nullptr);
+        ASSERT_FALSE(tmpl->components().empty());
+        EXPECT_EQ(Described(*tmpl->components().front(), c.field), c.value);
+        engine::GameObject* copy = engine::GameObject::Instantiate(*tmpl, holder);
+        ASSERT_NE(copy, nullptr);
+        int listed = 0, references = 0;
+        ExpectSameListedFields(*tmpl, *copy, listed, references);
+        EXPECT_GE(listed, 1);
+        engine::GameObject::Destroy(copy);
+        app.Tick(1.0f / 60.0f);
+    }
+}
+
+// A field the template gives but the list leaves out would be neither read nor copied; a
+// component of the game without a list would read and copy by hand.
+TEST(TemplateCopyTest, EveryFieldATemplateGivesIsInTheComponentsList) {
     engine::App app;
     RegisterShellComponents();
     int checked = 0;
@@ -165,8 +226,10 @@ TEST(TemplateCopyTest, EveryFieldATemplateGivesAComponentOfTheGameIsInItsList) {
             const std::string type = object.value("type", "");
             std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Instance().Make(type);
             ASSERT_NE(made, nullptr) << "no component \"" << type << "\"";
-            if (IsEngineComponent(*made)) return;
-            ASSERT_TRUE(made->ListsFields()) << type << " is the game's own and lists no fields";
+            if (!made->ListsFields()) {
+                EXPECT_TRUE(IsEngineComponent(*made)) << type << " is the game's own and lists no fields";
+                return;
+            }
             ListedNames listed;
             made->DescribeFields(listed);
             for (const auto& [key, value] : object.items()) {
@@ -178,8 +241,8 @@ TEST(TemplateCopyTest, EveryFieldATemplateGivesAComponentOfTheGameIsInItsList) {
             ++checked;
         });
     }
-    // Every screen and dialog, the board and its pieces.
-    EXPECT_GT(checked, 50);
+    // Every screen and dialog, the board and its pieces, the controls.
+    EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -26,11 +26,6 @@ bool BoxCollider2D::OverlapPoint(Vec2 world) const {
     return LocalBox().Contains(transform().InverseTransformPoint(world));
 }
 
-void BoxCollider2D::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    if (auto it = f.find("size"); it != f.end() && !uijson::ReadVec2(*it, size)) ctx.Error("BoxCollider2D size is not [w, h]");
-    if (auto it = f.find("offset"); it != f.end() && !uijson::ReadVec2(*it, offset))
-        ctx.Error("BoxCollider2D offset is not [x, y]");
-    isTrigger = f.value("isTrigger", isTrigger);
-}
+NF_LISTED_FIELDS_DEFINE(BoxCollider2D)
 
 }  // namespace engine

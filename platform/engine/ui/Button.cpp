@@ -7,4 +7,6 @@ void Button::OnPointerClick(PointerEventData& e) {
     onClick.Invoke();
 }
 
+NF_LISTED_FIELDS_DEFINE(Button)
+
 }  // namespace engine

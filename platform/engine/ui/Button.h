@@ -6,17 +6,19 @@
 
 namespace engine {
 
-class Button : public ComponentT<Button, Selectable>, public IPointerClickHandler {
+class Button : public FieldsT<Button, Selectable>, public IPointerClickHandler {
 public:
     static constexpr const char* kTypeName = "Button";
     UIEvent<> onClick;
 
+    // A copy keeps the control's settings but not the listeners, which capture the original.
+    template <class V, class... S>
+    static void Fields(V&&, S&...) {}
+
     Button() = default;
-    // A copy keeps its settings but not the listeners, which capture the original.
-    Button(const Button& o) : ComponentT(o) {}
+    NF_LISTED_FIELDS(Button);
 
     void OnPointerClick(PointerEventData& eventData) override;
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override { LoadSelectable(fields, ctx); }
 };
 
 }  // namespace engine

@@ -30,10 +30,6 @@ EventSystem::~EventSystem() {
     if (App* app = App::Current(); app && app->pointerRouter() == this) app->SetPointerRouter(nullptr);
 }
 
-void EventSystem::Load(const nlohmann::json& f, PrefabContext&) {
-    pixelDragThreshold = f.value("pixelDragThreshold", pixelDragThreshold);
-}
-
 void EventSystem::OnEnable() {
     g_current = this;
     if (App* app = App::Current()) app->SetPointerRouter(this);
@@ -213,5 +209,7 @@ void EventSystem::Release(int id, PointerState& s, const RaycastResult& hit, boo
     // A lifted finger is over nothing any more.
     UpdateHover(id, s, RaycastResult{});
 }
+
+NF_LISTED_FIELDS_DEFINE(EventSystem)
 
 }  // namespace engine

@@ -13,20 +13,26 @@
 
 #include "platform/engine/App.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/ui/PointerEventData.h"
 
 namespace engine {
 
-class EventSystem : public ComponentT<EventSystem>, public PointerRouter {
+class EventSystem : public FieldsT<EventSystem>, public PointerRouter {
 public:
     static constexpr const char* kTypeName = "EventSystem";
     static EventSystem* current();
 
     int pixelDragThreshold = 10;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("pixelDragThreshold", s.pixelDragThreshold...);
+    }
+
     EventSystem() = default;
-    EventSystem(const EventSystem& o) : ComponentT(o), pixelDragThreshold(o.pixelDragThreshold) {}
+    NF_LISTED_FIELDS(EventSystem);
     ~EventSystem() override;
 
     void Route(const PointerInput& input) override;
@@ -35,7 +41,6 @@ public:
     // True while the pointer (any pointer for -1) is over a raycast target.
     bool IsPointerOverGameObject(int pointerId = -1) const;
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
 
 protected:
     void OnEnable() override;

@@ -223,26 +223,6 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     SetVerticalNormalizedPosition(p.y);
 }
 
-void ScrollRect::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    if (auto it = f.find("content"); it != f.end()) ctx.Bind(content, *it);
-    if (auto it = f.find("viewport"); it != f.end()) ctx.Bind(viewport, *it);
-    horizontal = f.value("horizontal", horizontal);
-    vertical = f.value("vertical", vertical);
-    if (auto it = f.find("movementType"); it != f.end() && it->is_string()) {
-        std::string m = it->get<std::string>();
-        if (m == "Elastic") movementType = MovementType::Elastic;
-        else if (m == "Clamped") movementType = MovementType::Clamped;
-        else if (m == "Unrestricted") movementType = MovementType::Unrestricted;
-        else ctx.Error("unknown ScrollRect movementType \"" + m + "\"");
-    }
-    elasticity = f.value("elasticity", elasticity);
-    inertia = f.value("inertia", inertia);
-    decelerationRate = f.value("decelerationRate", decelerationRate);
-}
-
-void ScrollRect::RemapReferences(const CloneMap& map) {
-    map.Remap(content);
-    map.Remap(viewport);
-}
+NF_LISTED_FIELDS_DEFINE(ScrollRect)
 
 }  // namespace engine

@@ -5,13 +5,14 @@
 // moving with its release velocity, decaying by decelerationRate per second (inertia).
 // Switching the component off stops it taking drags (they then go to the parents).
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/PointerEventData.h"
 #include "platform/engine/ui/UIEvent.h"
 
 namespace engine {
 
-class ScrollRect : public ComponentT<ScrollRect>,
+class ScrollRect : public FieldsT<ScrollRect>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
@@ -31,11 +32,20 @@ public:
     Vec2 velocity{0, 0};  // viewport units per second
     UIEvent<Vec2> onValueChanged;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("content", s.content...);
+        v("viewport", s.viewport...);
+        v("horizontal", s.horizontal...);
+        v("vertical", s.vertical...);
+        v("movementType", s.movementType...);
+        v("elasticity", s.elasticity...);
+        v("inertia", s.inertia...);
+        v("decelerationRate", s.decelerationRate...);
+    }
+
     ScrollRect() = default;
-    ScrollRect(const ScrollRect& o)
-        : ComponentT(o), content(o.content), viewport(o.viewport), horizontal(o.horizontal), vertical(o.vertical),
-          movementType(o.movementType), elasticity(o.elasticity), inertia(o.inertia),
-          decelerationRate(o.decelerationRate) {}
+    NF_LISTED_FIELDS(ScrollRect);
 
     // 0 at the left / bottom end, 1 at the right / top end.
     Vec2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
@@ -55,8 +65,6 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnDisable() override;
@@ -73,6 +81,14 @@ private:
     Vec2 contentStart_;  // min corner of the content bounds at the start of the drag
     Vec2 prevMin_;
     bool hasPrev_ = false;
+};
+
+template <>
+struct EnumNames<ScrollRect::MovementType> {
+    static constexpr std::pair<const char*, ScrollRect::MovementType> kNames[] = {
+        {"Unrestricted", ScrollRect::MovementType::Unrestricted},
+        {"Elastic", ScrollRect::MovementType::Elastic},
+        {"Clamped", ScrollRect::MovementType::Clamped}};
 };
 
 }  // namespace engine

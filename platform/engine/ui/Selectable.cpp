@@ -41,20 +41,6 @@ void Selectable::UpdateTint() {
     g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
 }
 
-void Selectable::LoadSelectable(const nlohmann::json& f, PrefabContext& ctx) {
-    interactable = f.value("interactable", interactable);
-    if (auto it = f.find("transition"); it != f.end() && it->is_string())
-        transition = it->get<std::string>() == "None" ? Transition::None : Transition::ColorTint;
-    auto color = [&](const char* key, Color& out) {
-        if (auto it = f.find(key); it != f.end()) {
-            if (!it->is_string() || !Color::FromHtml(it->get<std::string>().c_str(), out))
-                ctx.Error(std::string(TypeName()) + " " + key + " " + it->dump() + " is not a colour");
-        }
-    };
-    color("normalColor", normalColor);
-    color("pressedColor", pressedColor);
-    color("disabledColor", disabledColor);
-    if (auto it = f.find("targetGraphic"); it != f.end()) ctx.Bind(targetGraphic, *it);
-}
+NF_LISTED_FIELDS_DEFINE(Selectable)
 
 }  // namespace engine

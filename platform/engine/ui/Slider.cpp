@@ -78,28 +78,11 @@ void Slider::OnEnable() {
     UpdateVisuals();
 }
 
-void Slider::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    LoadSelectable(f, ctx);
-    minValue = f.value("minValue", minValue);
-    maxValue = f.value("maxValue", maxValue);
-    wholeNumbers = f.value("wholeNumbers", wholeNumbers);
-    if (auto it = f.find("direction"); it != f.end() && it->is_string()) {
-        std::string d = it->get<std::string>();
-        if (d == "LeftToRight") direction = Direction::LeftToRight;
-        else if (d == "RightToLeft") direction = Direction::RightToLeft;
-        else if (d == "BottomToTop") direction = Direction::BottomToTop;
-        else if (d == "TopToBottom") direction = Direction::TopToBottom;
-        else ctx.Error("unknown Slider direction \"" + d + "\"");
-    }
-    value_ = std::clamp(f.value("value", value_), std::min(minValue, maxValue), std::max(minValue, maxValue));
-    if (auto it = f.find("fillRect"); it != f.end()) ctx.Bind(fillRect, *it);
-    if (auto it = f.find("handleRect"); it != f.end()) ctx.Bind(handleRect, *it);
-}
+NF_LISTED_FIELDS_DEFINE_BUT_LOAD(Slider)
 
-void Slider::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(fillRect);
-    map.Remap(handleRect);
+void Slider::Load(const nlohmann::json& f, PrefabContext& ctx) {
+    LoadListedFields(f, ctx);
+    value_ = std::clamp(value_, std::min(minValue, maxValue), std::max(minValue, maxValue));
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class Slider : public ComponentT<Slider, Selectable>, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider : public FieldsT<Slider, Selectable>, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     static constexpr const char* kTypeName = "Slider";
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -18,10 +18,20 @@ public:
     Ref<GameObject> handleRect;
     UIEvent<float> onValueChanged;
 
+    // "value" is clamped into [minValue, maxValue] once the template is read.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("minValue", s.minValue...);
+        v("maxValue", s.maxValue...);
+        v("wholeNumbers", s.wholeNumbers...);
+        v("direction", s.direction...);
+        v("value", s.value_...);
+        v("fillRect", s.fillRect...);
+        v("handleRect", s.handleRect...);
+    }
+
     Slider() = default;
-    Slider(const Slider& o)
-        : ComponentT(o), direction(o.direction), minValue(o.minValue), maxValue(o.maxValue),
-          wholeNumbers(o.wholeNumbers), fillRect(o.fillRect), handleRect(o.handleRect), value_(o.value_) {}
+    NF_LISTED_FIELDS(Slider);
 
     float value() const { return value_; }
     void SetValue(float v) { Set(v, true); }
@@ -32,8 +42,6 @@ public:
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnInitializePotentialDrag(PointerEventData& eventData) override { eventData.useDragThreshold = false; }
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;
@@ -45,6 +53,15 @@ private:
     bool Reversed() const { return direction == Direction::RightToLeft || direction == Direction::TopToBottom; }
     int Axis() const { return direction == Direction::LeftToRight || direction == Direction::RightToLeft ? 0 : 1; }
     float value_ = 0;
+};
+
+template <>
+struct EnumNames<Slider::Direction> {
+    static constexpr std::pair<const char*, Slider::Direction> kNames[] = {
+        {"LeftToRight", Slider::Direction::LeftToRight},
+        {"RightToLeft", Slider::Direction::RightToLeft},
+        {"BottomToTop", Slider::Direction::BottomToTop},
+        {"TopToBottom", Slider::Direction::TopToBottom}};
 };
 
 }  // namespace engine

@@ -64,17 +64,6 @@ void Toggle::OnPointerClick(PointerEventData& e) {
     SetIsOn(!isOn_);
 }
 
-void Toggle::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    LoadSelectable(f, ctx);
-    isOn_ = f.value("isOn", isOn_);
-    if (auto it = f.find("graphic"); it != f.end()) ctx.Bind(graphic, *it);
-    if (auto it = f.find("group"); it != f.end()) ctx.Bind(group_, *it);
-}
-
-void Toggle::RemapReferences(const CloneMap& map) {
-    Selectable::RemapReferences(map);
-    map.Remap(graphic);
-    map.Remap(group_);
-}
+NF_LISTED_FIELDS_DEFINE(Toggle)
 
 }  // namespace engine

@@ -9,14 +9,21 @@ namespace engine {
 
 class ToggleGroup;
 
-class Toggle : public ComponentT<Toggle, Selectable>, public IPointerClickHandler {
+class Toggle : public FieldsT<Toggle, Selectable>, public IPointerClickHandler {
 public:
     static constexpr const char* kTypeName = "Toggle";
     UIEvent<bool> onValueChanged;
     Ref<Graphic> graphic;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("graphic", s.graphic...);
+        v("isOn", s.isOn_...);
+        v("group", s.group_...);
+    }
+
     Toggle() = default;
-    Toggle(const Toggle& o) : ComponentT(o), graphic(o.graphic), isOn_(o.isOn_), group_(o.group_) {}
+    NF_LISTED_FIELDS(Toggle);
     ~Toggle() override;
 
     bool isOn() const { return isOn_; }
@@ -26,8 +33,6 @@ public:
     void SetGroup(ToggleGroup* group);
 
     void OnPointerClick(PointerEventData& eventData) override;
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
-    void RemapReferences(const CloneMap& map) override;
 
 protected:
     void OnEnable() override;

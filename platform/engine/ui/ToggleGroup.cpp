@@ -8,8 +8,6 @@
 
 namespace engine {
 
-void ToggleGroup::Load(const nlohmann::json& f, PrefabContext&) { allowSwitchOff = f.value("allowSwitchOff", allowSwitchOff); }
-
 std::vector<Toggle*> ToggleGroup::Toggles() const {
     std::vector<Toggle*> out;
     for (auto& r : toggles_)
@@ -60,5 +58,7 @@ void ToggleGroup::SetAllTogglesOff(bool sendCallback) {
     for (Toggle* t : Toggles()) t->Set(false, sendCallback);
     allowSwitchOff = keep;
 }
+
+NF_LISTED_FIELDS_DEFINE(ToggleGroup)
 
 }  // namespace engine

@@ -4,18 +4,24 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 
 namespace engine {
 
 class Toggle;
 
-class ToggleGroup : public ComponentT<ToggleGroup> {
+class ToggleGroup : public FieldsT<ToggleGroup> {
 public:
     static constexpr const char* kTypeName = "ToggleGroup";
     bool allowSwitchOff = false;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("allowSwitchOff", s.allowSwitchOff...);
+    }
+
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& o) : ComponentT(o), allowSwitchOff(o.allowSwitchOff) {}
+    NF_LISTED_FIELDS(ToggleGroup);
 
     void RegisterToggle(Toggle* t);
     void UnregisterToggle(Toggle* t);
@@ -27,7 +33,6 @@ public:
     void SetAllTogglesOff(bool sendCallback = true);
     std::vector<Toggle*> Toggles() const;
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
 
 private:
     std::vector<Ref<Toggle>> toggles_;
