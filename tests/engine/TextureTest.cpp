@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
@@ -231,6 +233,46 @@ TEST_F(TextureTest, WarmedPicturesAreHandedOverAtFinish) {
     EXPECT_TRUE(good->ReleasePixels());
     EXPECT_FALSE(good->AdoptDecoded(std::move(wrongSize)));
     EXPECT_FALSE(good->resident());
+}
+
+// When no thread can be started the textures decode on first use as without the warmer; a
+// warmer dropped before Finish (a window closed before its first frame) lets go of every
+// texture and buffer and hands nothing over.
+TEST_F(TextureTest, WarmerFallsBackWhenNoThreadAndLetsGoWhenDroppedEarly) {
+    std::vector<uint8_t> want;
+    auto pic = Texture::OpenPng(WritePng("pic", 24, 20, &want), "pic");
+    ASSERT_TRUE(pic);
+    {
+        LogCapture log;
+        TextureWarmer warmer([](std::function<void()>) -> std::thread {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        });
+        EXPECT_FALSE(warmer.Start({pic}));
+        EXPECT_FALSE(warmer.running());
+        EXPECT_EQ(pic.use_count(), 1) << "no job kept once the thread could not start";
+        EXPECT_EQ(warmer.Finish(), 0);
+        bool warned = false;
+        for (const auto& line : log.Lines()) warned |= line.level == LogLevel::Warning;
+        EXPECT_TRUE(warned);
+    }
+    EXPECT_FALSE(pic->resident());
+    EXPECT_EQ(pic->rgba(), want) << "decoded on first use";
+    ASSERT_TRUE(pic->ReleasePixels());
+
+    const size_t before = Texture::ResidentBytes();
+    std::weak_ptr<Texture> gone;
+    {
+        auto dropped = Texture::OpenPng(WritePng("dropped", 32, 32), "dropped");
+        ASSERT_TRUE(dropped);
+        gone = dropped;
+        TextureWarmer warmer;
+        EXPECT_TRUE(warmer.Start({pic, dropped}));
+        dropped.reset();
+    }
+    EXPECT_TRUE(gone.expired()) << "the warmer kept a texture alive after it was dropped";
+    EXPECT_EQ(pic.use_count(), 1);
+    EXPECT_FALSE(pic->resident()) << "nothing handed over without Finish";
+    EXPECT_EQ(Texture::ResidentBytes(), before);
 }
 
 }  // namespace
