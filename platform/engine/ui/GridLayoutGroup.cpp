@@ -23,7 +23,7 @@ void GridLayoutGroup::Load(const nlohmann::json& f, PrefabContext& ctx) {
         constraintCount = it2->get<int>();
     }
     if (constraintCount < 1) {
-        ctx.Error("GridLayoutGroup column/row count below 1");
+        ctx.Error("column/row count below 1");
         constraintCount = 1;
     }
 }
