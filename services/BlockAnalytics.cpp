@@ -22,21 +22,6 @@ std::unique_ptr<BlockAnalytics>& Slot() {
 
 AnalyticsManager& Am() { return AnalyticsManager::Instance(); }
 
-const char* ModeName(GameMode mode) {
-    switch (mode) {
-        case GameMode::Classic: return "Classic";
-        case GameMode::ScoreChallenge: return "ScoreChallenge";
-        case GameMode::CollectChallenge: return "CollectChallenge";
-        case GameMode::ClearChallenge: return "ClearChallenge";
-        case GameMode::ObstacleChallenge: return "ObstacleChallenge";
-        case GameMode::JigsawLevel: return "JigsawLevel";
-        case GameMode::Tutorial: return "Tutorial";
-        case GameMode::Test: return "Test";
-        case GameMode::Count: return "Count";
-    }
-    return "?";
-}
-
 }  // namespace
 
 BlockAnalytics& BlockAnalytics::Instance() {
@@ -129,6 +114,13 @@ void BlockAnalytics::FailLevel(const std::string& level01, const std::string& le
 void BlockAnalytics::LogGameTimeSpan(float) { Am().LogGameTimeSpan(); }
 void BlockAnalytics::OnPause() { Am().OnPause(); }
 void BlockAnalytics::OnResume() { Am().OnResume(); }
+void BlockAnalytics::OnAdEvent(const std::string& adItemName, const std::string& adEvent) {
+    Am().OnAdEvent(adItemName, adEvent);
+}
+void BlockAnalytics::OnAdSdkErrorEvent(const std::string& error) { Am().OnAdSdkErrorEvent(error); }
+void BlockAnalytics::OnAdRecommendEvent(const std::string& eventName, const std::string& campaignId) {
+    Am().OnAdRecommendEvent(eventName, campaignId);
+}
 
 // ------------------------------------------------------------------ daily challenge
 
@@ -143,7 +135,7 @@ std::string BlockAnalytics::ChallengeGroup(GameMode mode, int id) {
         default: break;
     }
     if (!format) {
-        engine::Log::Error(std::string("ChallengeGroup Error! mode: ") + ModeName(mode));
+        engine::Log::Error(std::string("ChallengeGroup Error! mode: ") + GameModeName(mode));
         return "";
     }
     return ZeltoGameAnalytics::LevelGroupKey(id, format);
