@@ -186,6 +186,8 @@ void GameChallenge::PlayAfterCollectingAnim(engine::GameObject* target) {
     });
 }
 
+bool GameChallenge::UsesProps() const { return modeId == DataConfig::Id_ScoreMode; }
+
 bool GameChallenge::CanSpawnNewContainers(std::vector<BlockContainer*>& list) {
     return modeId == DataConfig::Id_ScoreMode && GameLevelLogic::CanSpawnNewContainers(list);
 }

@@ -66,6 +66,9 @@ public:
     void InPlayCheck() override;
     // Pause and the back key act in a challenge as in the classic game, also once it is over.
     bool CanPauseWhenOver() override { return true; }
+    // The score challenge deals new trays as the classic game does, and has its props; the
+    // other challenges play only the level's pieces.
+    bool UsesProps() const override;
     void UpdateProgressText(engine::Text* textUI) override;
     void UpdateProgressText(engine::Text* textUI, int num) override;
     void GetScoreNPlayAnim() override;

@@ -36,3 +36,5 @@ AudioSource* AudioSourcePool::FreeSource() {
     mAudioSourceList.emplace_back(made);
     return made;
 }
+
+NF_LISTED_FIELDS_DEFINE(AudioSourcePool)

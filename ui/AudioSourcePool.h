@@ -7,18 +7,25 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Ref.h"
 #include "ui/AudioSource.h"
 #include "ui/Singleton.h"
 
-class AudioSourcePool : public engine::ComponentT<AudioSourcePool, Singleton<AudioSourcePool>> {
+class AudioSourcePool : public engine::FieldsT<AudioSourcePool, Singleton<AudioSourcePool>> {
 public:
     static constexpr const char* kTypeName = "AudioSourcePool";
 
     std::vector<engine::Ref<AudioSource>> mAudioSourceList;
 
+    // The sources are its own and are not copied.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("defaultPath", s.defaultPath_...);
+    }
+
     AudioSourcePool() = default;
-    AudioSourcePool(const AudioSourcePool& o) : ComponentT(o), defaultPath_(o.defaultPath_) {}
+    NF_LISTED_FIELDS(AudioSourcePool);
 
     const std::string& defaultPath() const { return defaultPath_; }
     void SetDefaultPath(std::string path) { defaultPath_ = std::move(path); }

@@ -117,8 +117,6 @@ void UIHome::BackKey() {
     // The trophy display is a full-screen son shown over this view, not a float son; the key
     // is its own (it closes it), and must not send the app away as well.
     if (ZeltoView* son = Alive(sonDialog); son && son->IsShow()) return;
-    // With ads on, the quit dialog asks first (its "Exit" sends the app away in the same way).
-    if (Services().ads->ShowQuit()) return;
     ScreenKit::SlideIn();
     Utils::SentToBack();
 }

@@ -147,7 +147,9 @@ TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewarded
     EXPECT_EQ(revived, 1);
 }
 
-TEST_F(GameWithAdsTest, TheHomeBackKeyAsksWithTheHouseAdQuitDialogFirst) {
+// The home screen's back key sends the app away at once, ads or not; the quit dialog is opened
+// through the coordinator, and while it shows it owns the back key.
+TEST_F(GameWithAdsTest, TheQuitDialogShowsTheHouseAdAndOwnsTheBackKeyWhileItShows) {
     CountingDevice* device = UseCountingDevice();
     UseSimAds(R"({"seed": 4, "startDelay": 0.1, "default": {"fillRate": 1, "loadDelay": 0.2}})");
     AdLogicManager::remoteConfigUrl = Url("/config");
@@ -155,20 +157,21 @@ TEST_F(GameWithAdsTest, TheHomeBackKeyAsksWithTheHouseAdQuitDialogFirst) {
     ASSERT_TRUE(RealFramesUntil([] { return SelfAd::Instance().InterstitialReady(true); }, 8));
     ASSERT_TRUE(Home()->IsShow());
 
-    PressBack();
+    ASSERT_TRUE(Services().ads->ShowQuit());
+    Frames(1);
     engine::GameObject* view = AdView("ZeltoAdQuit");
-    ASSERT_NE(view, nullptr) << "the back key opens the house-ad quit dialog";
+    ASSERT_NE(view, nullptr) << "a ready campaign gives the house-ad quit dialog";
     SelfAdQuitDialog* dialog = view->GetComponent<SelfAdQuitDialog>();
     EXPECT_EQ(dialog->adUnit->id, "app.other");
     EXPECT_TRUE(dialog->uiChild->activeSelf()) << "with the campaign's picture";
-    EXPECT_EQ(device->backs, 0);
 
     PressBack();  // the dialog takes the key, the home screen under it stays
     EXPECT_EQ(AdView("ZeltoAdQuit"), nullptr);
     EXPECT_TRUE(Home()->IsShow());
     EXPECT_EQ(device->backs, 0);
 
-    PressBack();
+    ASSERT_TRUE(Services().ads->ShowQuit());
+    Frames(1);
     view = AdView("ZeltoAdQuit");
     ASSERT_NE(view, nullptr);
     view->GetComponent<SelfAdQuitDialog>()->uiExitBtn->onClick.Invoke();
@@ -178,15 +181,26 @@ TEST_F(GameWithAdsTest, TheHomeBackKeyAsksWithTheHouseAdQuitDialogFirst) {
     EXPECT_TRUE(Home()->IsShow()) << "the game is sent away, not quit";
 }
 
-TEST_F(GameWithAdsTest, WithAdsOffTheHomeBackKeySendsTheAppAwayAtOnce) {
+class HomeBackKeyTest : public GameWithAdsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeBackKeyTest, SendsTheAppAwayAtOnce) {
+    const bool adsOn = GetParam();
     CountingDevice* device = UseCountingDevice();
+    if (adsOn) {
+        UseSimAds(R"({"seed": 4, "startDelay": 0.1, "default": {"fillRate": 1, "loadDelay": 0.2}})");
+        AdLogicManager::remoteConfigUrl = Url("/config");
+    }
     Boot();
+    // With ads on, wait until a quit campaign is ready: even then the key does not ask.
+    if (adsOn) ASSERT_TRUE(RealFramesUntil([] { return SelfAd::Instance().InterstitialReady(true); }, 8));
     ASSERT_TRUE(Home()->IsShow());
     PressBack();
     EXPECT_EQ(device->backs, 1);
     EXPECT_EQ(AdView("ZeltoQuitWindow"), nullptr);
     EXPECT_EQ(AdView("ZeltoAdQuit"), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(AdsOnOrOff, HomeBackKeyTest, ::testing::Bool());
 
 TEST_F(GameWithAdsTest, AServerAskingForAnUpgradeGetsTheQuestionOnceAtStartUp) {
     appOpts = "force_redirect=2;redirect_url=https%3A%2F%2Fstore.example%2Fnew";

@@ -49,7 +49,9 @@ TEST_F(LabelsFit, EveryLabelFitsInEveryLanguage) {
     std::vector<GameObject*> roots;
     for (const char* name : {"ItemEfScore", "ItemEfCombo", "ItemEfGood", "ItemNoMoveTip", "ItemEfNewBest", "UITipRate",
                              "UIHome", "UIGame", "UIAccounts", "UIAccountsNewBest", "UIDailyClear", "UIDailyFailed",
-                             "UIStatistics", "UIOptions", "UIPause", "UILanguage", "UIStore", "UITrophyDisplay"}) {
+                             "UIStatistics", "UIOptions", "UIPause", "UILanguage", "UIStore", "UITrophyDisplay",
+                             "UIDailyChallenge", "UIDailyInformation", "ItemDailyQuestTip", "UITipDailyTask",
+                             "UITipDailyChallenge", "UITipCalendar"}) {
         GameObject* go = engine::Prefabs::Instantiate(name, floatCanvas);
         ASSERT_TRUE(go) << name;
         roots.push_back(go);

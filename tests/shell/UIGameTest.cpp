@@ -12,6 +12,7 @@
 #include "rules/PropItem.h"
 #include "progress/PlayerManager.h"
 #include "shell/ModeTable.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "ui/CurrentTopDialog.h"
 #include "ui/TransformHelper.h"
@@ -339,6 +340,44 @@ TEST_F(UIGameTest, AModeNotInThisBuildChangesNothing) {
         EXPECT_TRUE(Home()->IsShow()) << int(mode);
         EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Warning, "not in this build")) << int(mode);
     }
+}
+
+// The props are the classic game's and the score challenge's; the other challenges play
+// only the level's pieces.
+TEST_F(UIGameTest, PropsShowInTheClassicGameAndTheScoreChallengeOnly) {
+    Boot();
+    struct Case {
+        GameMode mode;
+        bool props;
+    };
+    for (const Case& c : {Case{GameMode::Classic, true}, Case{GameMode::ScoreChallenge, true},
+                          Case{GameMode::CollectChallenge, false}, Case{GameMode::ClearChallenge, false}}) {
+        SCOPED_TRACE(int(c.mode));
+        if (c.mode == GameMode::Classic) StartClassic();
+        else Game()->StartChallengeGame(c.mode, DateTime(2026, 3, 3), 5);
+        Seconds(3);
+        ASSERT_NE(Round(), nullptr);
+        ASSERT_FALSE(Game()->propItems.empty());
+        for (auto& ref : Game()->propItems) EXPECT_EQ(ref->gameObject()->activeInHierarchy(), c.props) << ref->gameObject()->name;
+        EXPECT_EQ(Game()->propMangager != nullptr, c.props);
+    }
+    // In the score challenge the refresh prop deals a new tray and is charged.
+    Game()->StartChallengeGame(GameMode::ScoreChallenge, DateTime(2026, 3, 3), 5);
+    Seconds(3);
+    const int refresh = static_cast<int>(PropType::refresh);
+    PlayerManager::Instance().SetProp(refresh, 2);
+    Game()->RefreshProps();
+    PropItem* button = nullptr;
+    for (auto& ref : Game()->propItems)
+        if (ref->propType == PropType::refresh) button = ref.Get();
+    ASSERT_NE(button, nullptr);
+    Round()->SetGameState(GameState::playing);
+    // One finger on the button, as a tap has.
+    engine::Input::NotePointer({engine::PointerPhase::Down, 0, {10, 10}});
+    button->OnBtnRefreshConainerList();
+    engine::Input::NotePointer({engine::PointerPhase::Up, 0, {10, 10}});
+    Seconds(1);
+    EXPECT_EQ(PlayerManager::Instance().GetProp(refresh), 1);
 }
 
 // Props bought in the shop over the game show as soon as the game screen is shown again.

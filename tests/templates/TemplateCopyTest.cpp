@@ -95,6 +95,51 @@ bool IsEngineComponent(const engine::Component& c) {
     return status == 0 && std::string_view(name.get()).starts_with("engine::");
 }
 
+// Compares every listed field of every component of `tmpl` with `copy`'s; counts the listed
+// components and the bound references.
+void ExpectSameListedFields(const engine::GameObject& tmpl, const engine::GameObject& copy, int& listed,
+                            int& references) {
+    std::map<const engine::Trackable*, const engine::Trackable*> counterpart;
+    std::vector<std::pair<const engine::Component*, const engine::Component*>> components;
+    std::string why;
+    Pair(tmpl, copy, counterpart, components, why);
+    ASSERT_TRUE(why.empty()) << why;
+    for (auto [from, to] : components) {
+        if (!from->ListsFields()) continue;
+        ++listed;
+        Collect a, b;
+        from->DescribeFields(a);
+        to->DescribeFields(b);
+        ASSERT_EQ(a.fields.size(), b.fields.size()) << from->TypeName();
+        for (size_t i = 0; i < a.fields.size(); ++i) {
+            const ListedField& f = a.fields[i];
+            const ListedField& g = b.fields[i];
+            const std::string where = std::string(from->TypeName()) + "." + f.name + " on " + from->name();
+            EXPECT_EQ(f.value, g.value) << where;
+            ASSERT_EQ(f.targets.size(), g.targets.size()) << where;
+            for (size_t k = 0; k < f.targets.size(); ++k) {
+                if (!f.targets[k]) {
+                    EXPECT_EQ(g.targets[k], nullptr) << where;
+                    continue;
+                }
+                ++references;
+                auto it = counterpart.find(f.targets[k]);
+                const engine::Trackable* expected = it == counterpart.end() ? f.targets[k] : it->second;
+                EXPECT_EQ(g.targets[k], expected) << where << " [" << k << "]";
+            }
+        }
+    }
+}
+
+// The value a listed field of `c` describes itself with.
+std::string Described(const engine::Component& c, const std::string& name) {
+    Collect all;
+    c.DescribeFields(all);
+    for (const ListedField& f : all.fields)
+        if (f.name == name) return f.value;
+    return "(not listed)";
+}
+
 TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
     engine::App app;
     engine::Screen::Set(1080, 1920);
@@ -111,42 +156,57 @@ TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
         ASSERT_NE(tmpl, nullptr) << "the shipped template does not load";
         engine::GameObject* copy = engine::Prefabs::Instantiate(name, holder);
         ASSERT_NE(copy, nullptr);
-        std::map<const engine::Trackable*, const engine::Trackable*> counterpart;
-        std::vector<std::pair<const engine::Component*, const engine::Component*>> components;
-        std::string why;
-        Pair(*tmpl, *copy, counterpart, components, why);
-        ASSERT_TRUE(why.empty()) << why;
-        for (auto [from, to] : components) {
-            if (!from->ListsFields()) continue;
-            ++listed;
-            Collect a, b;
-            from->DescribeFields(a);
-            to->DescribeFields(b);
-            ASSERT_EQ(a.fields.size(), b.fields.size()) << from->TypeName();
-            for (size_t i = 0; i < a.fields.size(); ++i) {
-                const ListedField& f = a.fields[i];
-                const ListedField& g = b.fields[i];
-                const std::string where = std::string(from->TypeName()) + "." + f.name + " on " + from->name();
-                EXPECT_EQ(f.value, g.value) << where;
-                ASSERT_EQ(f.targets.size(), g.targets.size()) << where;
-                for (size_t k = 0; k < f.targets.size(); ++k) {
-                    if (!f.targets[k]) {
-                        EXPECT_EQ(g.targets[k], nullptr) << where;
-                        continue;
-                    }
-                    ++references;
-                    auto it = counterpart.find(f.targets[k]);
-                    const engine::Trackable* expected = it == counterpart.end() ? f.targets[k] : it->second;
-                    EXPECT_EQ(g.targets[k], expected) << where << " [" << k << "]";
-                }
-            }
-        }
+        ExpectSameListedFields(*tmpl, *copy, listed, references);
         engine::GameObject::Destroy(copy);
         app.Tick(1.0f / 60.0f);
     }
     // The scene and the game screen are among them, with their bound references.
     EXPECT_GT(listed, 10);
     EXPECT_GT(references, 30);
+}
+
+// Components that no shipped template holds (the code makes them) read and copy their lists
+// the same way; here with a value in every field kind they use.
+TEST(TemplateCopyTest, ComponentsTheCodeMakesCopyTheirListsToo) {
+    engine::App app;
+    RegisterShellComponents();
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    struct Case {
+        const char* type;
+        const char* fields;  // the component's JSON object without "type"
+        const char* field;   // one field whose loaded value is checked
+        const char* value;   // ... as it describes itself
+    };
+    const Case cases[] = {
+        {"AudioSource", R"("clip": "mPlaceBlock", "loop": true, "music": true, "volume": 0.5)", "clip",
+         "Sound/mPlaceBlock"},
+        {"AudioManager", R"("mSound": "Child", "mCombo": "mCombo", "mCombos": ["mCombo", "mPlaceBlock", 7])",
+         "mCombos", "Sound/mCombo;Sound/mPlaceBlock;"},
+        {"AudioSourcePool", R"("defaultPath": "Sound/Ui/")", "defaultPath", R"("Sound/Ui/")"},
+        {"ScrollRect", R"("content": "Child", "movementType": "Clamped", "elasticity": 0.2)", "movementType",
+         "Clamped"},
+        {"Slider", R"("minValue": 1, "maxValue": 5, "value": 9, "direction": "TopToBottom")", "value", "5.0"},
+        {"Button", R"("transition": "None", "normalColor": "#FF000080", "targetGraphic": "Child")", "transition",
+         "None"},
+        {"BoxCollider2D", R"("size": [3, 4], "offset": 2, "isTrigger": true)", "offset", "[2.0,2.0]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string text = std::string(R"({"name": "T", "components": [{"type": ")") + c.type + "\", " +
+                                 c.fields + R"(}], "children": [{"name": "Child", "components": [{"type": "Image"}, {"type": "AudioSource"}]}]})";
+        std::unique_ptr<engine::GameObject> tmpl = engine::Prefabs::Parse(text, c.type);
+        ASSERT_NE(tmpl, nullptr);
+        ASSERT_FALSE(tmpl->components().empty());
+        EXPECT_EQ(Described(*tmpl->components().front(), c.field), c.value);
+        engine::GameObject* copy = engine::GameObject::Instantiate(*tmpl, holder);
+        ASSERT_NE(copy, nullptr);
+        int listed = 0, references = 0;
+        ExpectSameListedFields(*tmpl, *copy, listed, references);
+        EXPECT_GE(listed, 1);
+        engine::GameObject::Destroy(copy);
+        app.Tick(1.0f / 60.0f);
+    }
 }
 
 // A field the template gives but the list leaves out would be neither read nor copied; a
