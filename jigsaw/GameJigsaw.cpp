@@ -19,7 +19,7 @@
 #include "services/Analytics.h"
 #include "services/ServiceHub.h"
 #include "services/TimerUtils.h"
-#include "ui/UIControlStandIn.h"
+#include "rules/RoundDialogs.h"
 #include "ui/GameObjectPool.h"
 #include "ui/TransformHelper.h"
 #include "ui/UISpritePool.h"
@@ -37,6 +37,9 @@ GameJigsaw::GameJigsaw(const RoundConnections& c)
     : GameJigsaw(c.board, c.pictureMask, c.placedPieces,
                  c.board && c.board->gameObject()->parent() ? TransformHelper::FindChild(c.board->gameObject()->parent(), "DragLayer")
                                                             : nullptr) {
+    // The delegated constructor knows only the board and widgets: the rest of the
+    // connections (sounds, dialogs, reports, the chosen level) come from here.
+    links_ = c;
     label_ = c.progressText;
     shelf_ = c.pieceShelf;
 }
@@ -44,7 +47,7 @@ GameJigsaw::GameJigsaw(const RoundConnections& c)
 GameJigsaw::~GameJigsaw() = default;
 
 void GameJigsaw::StartRound(bool) {
-    const int level = UIControlStandIn::Get().SelectedJigsawLevel();
+    const int level = links_.jigsawLevel;
     if (!LoadJigsawLevel(level) && Playable()) StartRoundRoutine(CropSpriteAndCreatePieces());
 }
 
@@ -415,7 +418,7 @@ engine::Routine GameJigsaw::DoInGameOver() {
     const bool firstWin = !PlayerManager::Instance().IsJigsawLevelFinished(level);
     SaveData();
     co_await engine::WaitSeconds(kResultDelay);
-    UIControlStandIn::Get().ShowUITipJigsawAccount(level, firstWin);
+    links_.Dialogs().ShowUITipJigsawAccount(level, firstWin);
 }
 
 void GameJigsaw::SaveData() {

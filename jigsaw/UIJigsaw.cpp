@@ -436,8 +436,8 @@ void UIJigsaw::CheckUnLockLevels() {
 void UIJigsaw::CallbackPlayGame(int level) {
     if (SelectedAnimPlaying() || IsClosing()) return;
     selectedLevelId = level;
-    afterCloseCallback = [] {
-        if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame()) game->StartNewGame(GameMode::JigsawLevel);
+    afterCloseCallback = [ctl = &Control()] {
+        if (UIGameStandIn* game = ctl->GetUIGame()) game->StartNewGame(GameMode::JigsawLevel);
     };
     Close(true);
     const int n = static_cast<int>(Services().remoteConfig->DoubleValue("show_inti_jigsaw_lvid"));
@@ -446,21 +446,21 @@ void UIJigsaw::CallbackPlayGame(int level) {
 
 void UIJigsaw::CallbackTipLocked(int level) {
     selectedLevelId = level;
-    UIControlStandIn::Get().ShowUITipMessage(Term("JIGSAW_LOCKED_TIP"));
+    Control().ShowUITipMessage(Term("JIGSAW_LOCKED_TIP"));
 }
 
 void UIJigsaw::CallbackTipToUnlock(int level) {
     selectedLevelId = level;
-    UIControlStandIn::Get().ShowUIJigSawLockTip();
+    Control().ShowUIJigSawLockTip();
 }
 
 void UIJigsaw::CallbackUnavailable(int level) {
-    UIControlStandIn::Get().ShowUITipMessage(Term("JIGSAW_UNAVAILABLE"));
+    Control().ShowUITipMessage(Term("JIGSAW_UNAVAILABLE"));
 }
 
 void UIJigsaw::CallbackPicturesLoading(int level) {
     engine::ContentPacks::Request(DataConfig::Pack_JigsawPictures);  // only after a failure
-    UIControlStandIn::Get().ShowUITipMessage(Term("JIGSAW_PICTURES_LOADING"));
+    Control().ShowUITipMessage(Term("JIGSAW_PICTURES_LOADING"));
 }
 
 void UIJigsaw::Update() {
@@ -475,8 +475,8 @@ void UIJigsaw::Update() {
 
 void UIJigsaw::GoToPlayClassicGame() {
     if (IsClosing()) return;
-    afterCloseCallback = [] {
-        UIGameStandIn* game = UIControlStandIn::Get().GetUIGame();
+    afterCloseCallback = [ctl = &Control()] {
+        UIGameStandIn* game = ctl->GetUIGame();
         if (!game) return;
         auto saved = PlayerManager::Instance().LoadHistroySudokuLevel();
         if (saved && saved->gameState == GameState::playing) game->ContinueGame();
@@ -487,8 +487,8 @@ void UIJigsaw::GoToPlayClassicGame() {
 
 void UIJigsaw::OnBtnClose() {
     if (SelectedAnimPlaying() || IsClosing()) return;
-    afterCloseCallback = [] {
-        if (ZeltoView* home = UIControlStandIn::Get().GetUIHome()) home->Show(true);
+    afterCloseCallback = [ctl = &Control()] {
+        if (ZeltoView* home = ctl->GetUIHome()) home->Show(true);
     };
     Close(true);
     ScreenKit::CloseSound();
@@ -512,10 +512,10 @@ void UIJigsawAccount::Start() {
 void UIJigsawAccount::OnBtnConfirm() {
     if (IsClosing()) return;
     ScreenKit::Click();
-    afterCloseCallback = [] {
-        if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame())
+    afterCloseCallback = [ctl = &Control()] {
+        if (UIGameStandIn* game = ctl->GetUIGame())
             if (ZeltoView* v = game->View()) v->Close(false);
-        UIControlStandIn::Get().ShowUIJigsawAndCheck(false);
+        ctl->ShowUIJigsawAndCheck(false);
     };
     Close(true);
 }
@@ -527,7 +527,7 @@ void UIJigsawLockTip::Start() {
     ScreenKit::Wire(btnPlayClassicGame, [this] {
         if (IsClosing()) return;
         ScreenKit::Click();
-        afterCloseCallback = [] { UIControlStandIn::Get().JigsawGoToPlayClassicGame(); };
+        afterCloseCallback = [ctl = &Control()] { ctl->JigsawGoToPlayClassicGame(); };
         Close(true);
     });
     ScreenKit::Wire(btnClose, [this] {

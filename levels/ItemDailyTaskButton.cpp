@@ -3,11 +3,16 @@
 #include "progress/PlayerManager.h"
 #include "ui/ScreenKit.h"
 #include "ui/UIControlStandIn.h"
+#include "ui/ZeltoView.h"
 
 void ItemDailyTaskButton::Start() {
-    ScreenKit::Wire(button, [] {
+    // The button sits on the daily screen; that view's control opens the task list.
+    engine::Ref<engine::GameObject> self(gameObject());
+    ScreenKit::Wire(button, [self] {
         ScreenKit::Click();
-        UIControlStandIn::Get().ShowUITipDailyTask();
+        engine::GameObject* go = self.Get();
+        ZeltoView* view = go ? go->GetComponentInParent<ZeltoView>() : nullptr;
+        (view ? view->Control() : UIControlStandIn::None()).ShowUITipDailyTask();
     });
     RefreshBadge();
 }

@@ -128,15 +128,15 @@ void UIDailyChallenge::OnBtnLaterMonth() {
 
 void UIDailyChallenge::OnBtnStart() {
     ScreenKit::Click();
-    UIControlStandIn::Get().ShowUITipDailyInformation(GetSelectedDate(), GetPageSelectedLevelIndex());
+    Control().ShowUITipDailyInformation(GetSelectedDate(), GetPageSelectedLevelIndex());
 }
 
 void UIDailyChallenge::OnBtnPlayChallengeLevel(int modeId, int levelIndex) {
     ScreenKit::Click();
     // The day and its level go with the round: nothing later asks the calendar again.
     const DateTime day = GetSelectedDate();
-    afterCloseCallback = [modeId, day, levelIndex] {
-        if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame())
+    afterCloseCallback = [ctl = &Control(), modeId, day, levelIndex] {
+        if (UIGameStandIn* game = ctl->GetUIGame())
             game->StartChallengeGame(static_cast<GameMode>(modeId), day, levelIndex);
     };
     // This screen hands over: the home screen under it must not come back as well.
@@ -148,8 +148,8 @@ void UIDailyChallenge::OnBtnClose() {
     if (IsClosing()) return;
     ScreenKit::CloseSound();
     engine::Ref<UIDailyChallenge> self(this);
-    afterCloseCallback = [self] {
-        if (ZeltoView* home = UIControlStandIn::Get().GetUIHome()) home->Show(true);
+    afterCloseCallback = [ctl = &Control(), self] {
+        if (ZeltoView* home = ctl->GetUIHome()) home->Show(true);
         if (UIDailyChallenge* me = self.Get()) me->RefreshShown(true);
     };
     parentDialog.Reset();
@@ -159,8 +159,8 @@ void UIDailyChallenge::OnBtnClose() {
 void UIDailyChallenge::OnBtnTrophy() {
     if (IsClosing()) return;
     ScreenKit::Click();
-    afterCloseCallback = [] {
-        if (ZeltoView* trophies = UIControlStandIn::Get().GetUITrophyDisplay()) trophies->Show(true);
+    afterCloseCallback = [ctl = &Control()] {
+        if (ZeltoView* trophies = ctl->GetUITrophyDisplay()) trophies->Show(true);
     };
     parentDialog.Reset();
     Close(true);

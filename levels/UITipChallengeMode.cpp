@@ -97,8 +97,8 @@ void UITipChallengeMode::OnBtnPlay(int modeId) {
     selectedModeId = modeId;
     const DateTime day = date;
     const int level = dailyLevelIndex;
-    afterCloseCallback = [modeId, day, level] {
-        UIControlStandIn& control = UIControlStandIn::Get();
+    afterCloseCallback = [ctl = &Control(), modeId, day, level] {
+        UIControlStandIn& control = *ctl;
         // The round takes the whole screen: home goes if it is still up.
         if (ZeltoView* home = control.GetUIHome(); home && home->IsShow()) home->Close(false);
         if (UIGameStandIn* game = control.GetUIGame())
@@ -109,14 +109,14 @@ void UITipChallengeMode::OnBtnPlay(int modeId) {
 
 void UITipChallengeMode::OnBtnCalendar() {
     ScreenKit::Click();
-    UIControlStandIn::Get().ShowUITipCalendar();
+    Control().ShowUITipCalendar();
 }
 
 void UITipChallengeMode::OnBtnClose() {
     if (IsClosing()) return;
     ScreenKit::CloseSound();
-    afterCloseCallback = [] {
-        if (ZeltoView* home = UIControlStandIn::Get().GetUIHome(); home && !home->IsShow()) home->Show(true);
+    afterCloseCallback = [ctl = &Control()] {
+        if (ZeltoView* home = ctl->GetUIHome(); home && !home->IsShow()) home->Show(true);
     };
     Close(true);
 }

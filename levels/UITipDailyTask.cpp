@@ -24,9 +24,9 @@ void UITipDailyTask::OnBtnShowUITipChallengeMode() {
     // The view under the tip makes way for today's challenges (the challenge tip brings
     // home back when it closes).
     engine::Ref<ZeltoView> parent(FloatParent());
-    afterCloseCallback = [parent] {
+    afterCloseCallback = [ctl = &Control(), parent] {
         if (ZeltoView* p = parent.Get(); p && ZeltoView::IsAlive(p) && p->IsShow()) p->Close(false);
-        UIControlStandIn::Get().ShowUITipChallengeMode(TimerUtils::Now().Date());
+        ctl->ShowUITipChallengeMode(TimerUtils::Now().Date());
     };
     Close(true);
 }

@@ -56,7 +56,8 @@ struct RoundConnections {
     DateTime day;
     int levelIndex = 0;
 
-    // --- jigsaw play
+    // --- jigsaw play: the level last chosen in the jigsaw browser (1 before any)
+    int jigsawLevel = 1;
     engine::Image* pictureMask = nullptr;
     engine::GameObject* placedPieces = nullptr;
     engine::ScrollRect* pieceShelf = nullptr;

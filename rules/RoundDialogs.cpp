@@ -13,6 +13,10 @@ void RoundDialogs::ShowUITipWin(int modeId, int, int, bool, const DataReward&, s
     engine::Log::Info("ShowUITipWin(" + std::to_string(modeId) + "): no screen to open it");
 }
 
+void RoundDialogs::ShowUITipJigsawAccount(int levelId, bool) {
+    engine::Log::Info("ShowUITipJigsawAccount(" + std::to_string(levelId) + "): no screen to open it");
+}
+
 void RoundDialogs::ShowUITipRate(std::function<void(int)>) { engine::Log::Info("ShowUITipRate: no screen to open it"); }
 
 void RoundDialogs::ShowUITipMessage(const std::string& message) {

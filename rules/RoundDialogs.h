@@ -15,6 +15,8 @@ public:
     // The end of a daily challenge: its result dialog; `callback` runs when it closes.
     virtual void ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
                               std::function<void()> callback);
+    // The end of a jigsaw level: its result over the game screen.
+    virtual void ShowUITipJigsawAccount(int levelId, bool firstWin);
     // The rating prompt; `cb` receives the stars the player gave.
     virtual void ShowUITipRate(std::function<void(int)> cb);
     // A short message over the game (no coins, for one).

@@ -74,9 +74,10 @@ void NotInBuild(const std::string& what, const char* resource = nullptr) {
 // Opens the dialog of a kind unless one is still there (the reference of a closed and
 // destroyed one reads as empty).
 template <class T>
-T* OpenOnce(engine::Ref<T>& ref, GameObject* parent, const char* resource) {
+T* OpenOnce(UIControlStandIn* control, engine::Ref<T>& ref, GameObject* parent, const char* resource) {
     if (T* open = ref.Get(); open && ZeltoView::IsAlive(open)) return nullptr;
     T* made = UIDialog::Create<T>(parent, resource);
+    if (made) made->control = control;
     ref = made;
     return made;
 }
@@ -165,11 +166,12 @@ void UIControl::Awake() {
         if (UIControl* self = UIControl::Existing()) self->ShowUILeaderboard(id);
     });
 
-    UIControlStandIn::Set(this);
+    // Every view of the scene reaches the control through itself; dialogs get it when opened.
+    if (engine::Scene* scene = gameObject()->scene())
+        for (ZeltoView* view : scene->FindObjectsOfType<ZeltoView>(true)) view->control = this;
 }
 
 void UIControl::OnDestroy() {
-    if (&UIControlStandIn::Get() == static_cast<UIControlStandIn*>(this)) UIControlStandIn::Set(nullptr);
     Services().ads->SetCheckShowBannerCallback(nullptr);
     Singleton<UIControl>::OnDestroy();
 }
@@ -295,18 +297,18 @@ void UIControl::ShowUITipHelp() {
     if (UITipHelp* open = uiTipHelp.Get(); open && ZeltoView::IsAlive(open)) return;
     Services().ads->HideBanner();
     canShowBanner = false;
-    if (UITipHelp* d = OpenOnce(uiTipHelp, FloatParent(), "UIGuide")) d->Show(true);
+    if (UITipHelp* d = OpenOnce(this, uiTipHelp, FloatParent(), "UIGuide")) d->Show(true);
 }
 
 void UIControl::ShowUITipDailyInformation(const DateTime& date, int levelIndex) {
-    UITipDailyInformation* d = OpenOnce(uiTipDailyInformation, FloatParent(), UITipDailyInformation::kResource);
+    UITipDailyInformation* d = OpenOnce(this, uiTipDailyInformation, FloatParent(), UITipDailyInformation::kResource);
     if (!d) return;
     d->SetLevelIndex(date, levelIndex);
     d->Show(true);
 }
 
 void UIControl::ShowUIWin(int gettingTrophyId, bool hasNewRecord) {
-    UIWin* win = OpenOnce(uiWin, FloatParent(), hasNewRecord ? "UIAccountsNewBest" : "UIAccounts");
+    UIWin* win = OpenOnce(this, uiWin, FloatParent(), hasNewRecord ? "UIAccountsNewBest" : "UIAccounts");
     if (!win) return;
     win->SetGetTrophyId(gettingTrophyId);
     win->SetData(hasNewRecord);
@@ -314,16 +316,16 @@ void UIControl::ShowUIWin(int gettingTrophyId, bool hasNewRecord) {
 }
 
 void UIControl::ShowUITipOption() {
-    if (UITipOption* d = OpenOnce(uiTipOption, FloatParent(), "UIOptions")) d->Show(true);
+    if (UITipOption* d = OpenOnce(this, uiTipOption, FloatParent(), "UIOptions")) d->Show(true);
 }
 
 void UIControl::ShowUITipPause() {
-    if (UITipPause* d = OpenOnce(uiTipPause, FloatParent(), "UIPause")) d->Show(true);
+    if (UITipPause* d = OpenOnce(this, uiTipPause, FloatParent(), "UIPause")) d->Show(true);
 }
 
 void UIControl::ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
                              std::function<void()> callback) {
-    UITipWin* d = OpenOnce(uiTipWin, FloatParent(), isWin ? "UIDailyClear" : "UIDailyFailed");
+    UITipWin* d = OpenOnce(this, uiTipWin, FloatParent(), isWin ? "UIDailyClear" : "UIDailyFailed");
     if (!d) return;
     d->SetData(modeId, collectedCount, targetCount, isWin, reward);
     d->afterCloseCallback = std::move(callback);
@@ -331,7 +333,7 @@ void UIControl::ShowUITipWin(int modeId, int collectedCount, int targetCount, bo
 }
 
 void UIControl::ShowUITipTarget(int modeId) {
-    UITipTarget* d = OpenOnce(uiTipTarget, FloatParent(), UITipTarget::kResource);
+    UITipTarget* d = OpenOnce(this, uiTipTarget, FloatParent(), UITipTarget::kResource);
     if (!d) return;
     d->SetData(modeId);
     d->Show(true);
@@ -342,35 +344,35 @@ void UIControl::ShowUITipMessage(const std::string& message) {
     // The old tip goes at once, so the new one opens over the view the old one was on.
     if (UITipMessage* old = uiTipMessage.Get(); old && ZeltoView::IsAlive(old)) old->Close(false);
     uiTipMessage.Reset();
-    UITipMessage* d = OpenOnce(uiTipMessage, FloatParent(), "UITipMessage");
+    UITipMessage* d = OpenOnce(this, uiTipMessage, FloatParent(), "UITipMessage");
     if (!d) return;
     d->SetMessageShow(message);
     d->Show(true);
 }
 
 void UIControl::ShowUITipCalendar() {
-    if (UITipCalendar* d = OpenOnce(uiTipCalendar, FloatParent(), UITipCalendar::kResource)) d->Show(true);
+    if (UITipCalendar* d = OpenOnce(this, uiTipCalendar, FloatParent(), UITipCalendar::kResource)) d->Show(true);
 }
 
 void UIControl::ShowUITipChallengeMode(const DateTime& date) {
-    UITipChallengeMode* d = OpenOnce(uiTipChallengeMode, FloatParent(), UITipChallengeMode::kResource);
+    UITipChallengeMode* d = OpenOnce(this, uiTipChallengeMode, FloatParent(), UITipChallengeMode::kResource);
     if (!d) return;
     d->SetDate(date);
     d->Show(true);
 }
 
 void UIControl::ShowUITipDailyTask() {
-    if (UITipDailyTask* d = OpenOnce(uiTipDailyTask, FloatParent(), UITipDailyTask::kResource)) d->Show(true);
+    if (UITipDailyTask* d = OpenOnce(this, uiTipDailyTask, FloatParent(), UITipDailyTask::kResource)) d->Show(true);
 }
 
 void UIControl::ShowUITipScoreRecord() {
-    if (UITipScoreRecord* d = OpenOnce(uiTipScoreRecord, FloatParent(), "UIStatistics")) d->Show(true);
+    if (UITipScoreRecord* d = OpenOnce(this, uiTipScoreRecord, FloatParent(), "UIStatistics")) d->Show(true);
 }
 
 void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
     UILeaderboard* d = uiLeaderboard.Get();
     const bool open = d && ZeltoView::IsAlive(d);
-    if (!open) d = OpenOnce(uiLeaderboard, FloatParent(), "UILeaderboard");
+    if (!open) d = OpenOnce(this, uiLeaderboard, FloatParent(), "UILeaderboard");
     if (!d) {
         NotInBuild("the leaderboard (\"UILeaderboard\")", "UILeaderboard");
         return;
@@ -380,7 +382,7 @@ void UIControl::ShowUILeaderboard(const std::string& leaderboardId) {
 }
 
 void UIControl::ShowUIGDPRConfirmDialog() {
-    UIGDPRConfirmDialog* d = OpenOnce(uiGDPRConfirm, FloatParent(), "UIGDPRConfirmDialog");
+    UIGDPRConfirmDialog* d = OpenOnce(this, uiGDPRConfirm, FloatParent(), "UIGDPRConfirmDialog");
     if (!d) return;
     d->afterCloseCallback = [] {
         if (UIControl* self = UIControl::Existing()) self->ShowAgeGate();
@@ -398,7 +400,7 @@ void UIControl::ShowAgeGate() {
 
 void UIControl::ShowUITipRate(std::function<void(int)> cb) {
     if (UITipRate* open = uiTipRate.Get(); open && ZeltoView::IsAlive(open)) return;  // its callback will come
-    UITipRate* d = OpenOnce(uiTipRate, FloatParent(), "UITipRate");
+    UITipRate* d = OpenOnce(this, uiTipRate, FloatParent(), "UITipRate");
     if (!d) {
         // A prompt that cannot be made must not hold up the end of the game: no stars given.
         engine::Log::Error("UIControl: the rating prompt could not be made; going on without it");
@@ -410,21 +412,21 @@ void UIControl::ShowUITipRate(std::function<void(int)> cb) {
 }
 
 void UIControl::ShowUITipLanguage() {
-    if (UITipLanguage* d = OpenOnce(uITipLanguage, FloatParent(), "UILanguage")) d->Show(true);
+    if (UITipLanguage* d = OpenOnce(this, uITipLanguage, FloatParent(), "UILanguage")) d->Show(true);
 }
 
 void UIControl::ShowUITipShop() {
-    if (UITipShop* d = OpenOnce(uiTipShop, FloatParent(), "UIStore")) d->Show(true);
+    if (UITipShop* d = OpenOnce(this, uiTipShop, FloatParent(), "UIStore")) d->Show(true);
 }
 
 void UIControl::ShowUITipJigsawAccount(int levelId, bool firstWin) {
-    UIJigsawAccount* d = OpenOnce(uiJigsawAccount, FloatParent(), UIJigsawAccount::kResource);
+    UIJigsawAccount* d = OpenOnce(this, uiJigsawAccount, FloatParent(), UIJigsawAccount::kResource);
     if (!d) return;
     d->SetImageByLevelId(levelId, firstWin);
     d->Show(true);
 }
 void UIControl::ShowUIJigSawLockTip() {
-    UIJigsawLockTip* d = OpenOnce(uiJigsawLockTip, FloatParent(), UIJigsawLockTip::kResource);
+    UIJigsawLockTip* d = OpenOnce(this, uiJigsawLockTip, FloatParent(), UIJigsawLockTip::kResource);
     if (!d) return;
     if (UIJigsaw* browser = uiJigsaw.Get())
         if (ItemJigsawLevel* card = browser->GetSelectedJigsawLevel()) d->remainScores = card->remainToUnLockScores;

@@ -123,6 +123,7 @@ RoundConnections UIGame::Connections() {
     c.dialogs = UIControl::InScene();
     c.analytics = &Services().analytics.Get();
     c.levels = &LevelManager::Instance();
+    if (UIControl* control = UIControl::InScene()) c.jigsawLevel = control->SelectedJigsawLevel();
     c.progressText = textProgrss.Get();
     c.bestScoreText = textBestScore.Get();
     c.bestScoreTag = goBestScoreTag.Get();

@@ -2,15 +2,9 @@
 
 #include "platform/engine/Log.h"
 
-UIControlStandIn& UIControlStandIn::Get() {
+UIControlStandIn& UIControlStandIn::None() {
     static UIControlStandIn none;
-    return current_ ? *current_ : none;
-}
-
-UIControlStandIn* UIControlStandIn::Set(UIControlStandIn* control) {
-    UIControlStandIn* old = current_;
-    current_ = control;
-    return old;
+    return none;
 }
 
 void UIControlStandIn::Missing(const std::string& what) { engine::Log::Info(what + ": no screen control to open it"); }

@@ -1,9 +1,10 @@
 #pragma once
 #include "services/DateTime.h"
 // What the screens and dialogs ask of the scene's entry object (UIControl): the views of the
-// scene, the dialog openers and the rewarded video. The entry object plugs itself in when it
-// starts (Set); until then every opener is logged and nothing opens, so a screen never waits
-// for a dialog that cannot exist.
+// scene, the dialog openers and the rewarded video. A view reaches it as ZeltoView::Control():
+// the entry object hands itself to the scene's views when it wakes and to every dialog it
+// opens. A view without one gets None(), where every opener is logged and nothing opens, so a
+// screen never waits for a dialog that cannot exist.
 #include <functional>
 #include <string>
 
@@ -52,11 +53,9 @@ public:
         Missing("ShowRewardedVideo(" + rewardTag + ")");
     }
 
-    static UIControlStandIn& Get();
-    // Returns the previous one so that it can be put back.
-    static UIControlStandIn* Set(UIControlStandIn* control);
+    // The control of a view that has none: logs and opens nothing.
+    static UIControlStandIn& None();
 
 private:
     static void Missing(const std::string& what);
-    static inline UIControlStandIn* current_ = nullptr;
 };

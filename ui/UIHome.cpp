@@ -52,8 +52,8 @@ void UIHome::StartGame() {
     if (IsClosing()) return;
     ScreenKit::Click();
     const bool continueSaved = hasGameRecord;
-    afterCloseCallback = [continueSaved] {
-        UIGameStandIn* game = UIControlStandIn::Get().GetUIGame();
+    afterCloseCallback = [control = &Control(), continueSaved] {
+        UIGameStandIn* game = control->GetUIGame();
         if (!game) return;
         if (continueSaved) game->ContinueGame();
         else game->StartNewGame(GameMode::Classic);
@@ -64,19 +64,19 @@ void UIHome::StartGame() {
 void UIHome::ShowUITipOption() {
     if (IsClosing()) return;
     ScreenKit::Click();
-    UIControlStandIn::Get().ShowUITipOption();
+    Control().ShowUITipOption();
 }
 
 void UIHome::OnBtnShowUITipShop() {
     if (IsClosing()) return;
     ScreenKit::Click();
-    UIControlStandIn::Get().ShowUITipShop();
+    Control().ShowUITipShop();
 }
 
 void UIHome::OnBtnShowUIDailyChallenge() {
     if (IsClosing()) return;
     ScreenKit::Click();
-    ZeltoView* daily = UIControlStandIn::Get().GetUIDailyChallenge();
+    ZeltoView* daily = Control().GetUIDailyChallenge();
     if (!daily) return;
     SetSonDialog(daily);
     JumpTo(daily);
@@ -85,7 +85,7 @@ void UIHome::OnBtnShowUIDailyChallenge() {
 void UIHome::OnBtnShowUITrophyDisplay() {
     if (IsClosing()) return;
     ScreenKit::Click();
-    ZeltoView* trophies = UIControlStandIn::Get().GetUITrophyDisplay();
+    ZeltoView* trophies = Control().GetUITrophyDisplay();
     if (!trophies) return;
     SetSonDialog(trophies);
     trophies->Show(true);
@@ -95,8 +95,8 @@ void UIHome::OnBtnShowUIJigsaw() {
     if (IsClosing()) return;
     ScreenKit::Click();
     // Leaving home for a browser that cannot open would leave the player on no screen at all.
-    if (!UIControlStandIn::Get().HasUIJigsaw()) return;
-    afterCloseCallback = [] { UIControlStandIn::Get().ShowUIJigsawAndCheck(); };
+    if (!Control().HasUIJigsaw()) return;
+    afterCloseCallback = [control = &Control()] { control->ShowUIJigsawAndCheck(); };
     Close(true);
 }
 

@@ -10,8 +10,8 @@
 #include "ui/UIControlStandIn.h"
 
 namespace {
-UIDailyChallenge* DailyScreen() {
-    return dynamic_cast<UIDailyChallenge*>(UIControlStandIn::Get().GetUIDailyChallenge());
+UIDailyChallenge* DailyScreen(UIControlStandIn& control) {
+    return dynamic_cast<UIDailyChallenge*>(control.GetUIDailyChallenge());
 }
 }  // namespace
 
@@ -39,8 +39,8 @@ void UITipDailyInformation::OnBtnPlay(int modeId) {
     ScreenKit::Click();
     Services().ads->ShowInterstitial();
     const int level = levelIndex;
-    beforeCloseCallback = [modeId, level] {
-        if (UIDailyChallenge* daily = DailyScreen()) daily->OnBtnPlayChallengeLevel(modeId, level);
+    beforeCloseCallback = [ctl = &Control(), modeId, level] {
+        if (UIDailyChallenge* daily = DailyScreen(*ctl)) daily->OnBtnPlayChallengeLevel(modeId, level);
     };
     Close(true);
 }
@@ -48,8 +48,8 @@ void UITipDailyInformation::OnBtnPlay(int modeId) {
 void UITipDailyInformation::OnBtnClose() {
     if (IsClosing()) return;
     ScreenKit::CloseSound();
-    afterCloseCallback = [] {
-        if (UIDailyChallenge* daily = DailyScreen()) daily->RefreshShown(false);
+    afterCloseCallback = [ctl = &Control()] {
+        if (UIDailyChallenge* daily = DailyScreen(*ctl)) daily->RefreshShown(false);
     };
     Close(true);
 }

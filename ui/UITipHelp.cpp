@@ -186,8 +186,8 @@ engine::Routine UITipHelp::LoopAnim(engine::Ref<GameObject> animRef) {
 void UITipHelp::OnBtnStartGame() {
     if (closing_ || IsClosing()) return;
     if (AnimationController* fx = AnimationController::Instance(); fx && fx->IsAnimsInPlaying()) return;
-    beforeCloseCallback = [] {
-        UIControlStandIn& control = UIControlStandIn::Get();
+    beforeCloseCallback = [ctl = &Control()] {
+        UIControlStandIn& control = *ctl;
         if (ZeltoView* home = control.GetUIHome(); home && home->IsShow()) home->Close(true);
         if (UIGameStandIn* game = control.GetUIGame()) game->StartNewGame(GameMode::Classic);
     };
@@ -206,7 +206,7 @@ void UITipHelp::CloseGuide() {
         pm.FinishGuidence();
     }
     ScreenKit::CloseSound();
-    UIControlStandIn::Get().SetCanShowBanner(true);
+    Control().SetCanShowBanner(true);
     QuitRound();
     Close(false);
 }

@@ -20,13 +20,13 @@ void UITipOption::AddListener() {
         t->onValueChanged.AddListener([this](bool on) { SetGameSound(on); });
     }
     ScreenKit::Wire(btnClose, [this] { OnBtnClose(); });
-    ScreenKit::Wire(btnSetLanguage, [] {
+    ScreenKit::Wire(btnSetLanguage, [ctl = &Control()] {
         ScreenKit::Click();
-        UIControlStandIn::Get().ShowUITipLanguage();
+        ctl->ShowUITipLanguage();
     });
-    ScreenKit::Wire(btnScoreRecord, [] {
+    ScreenKit::Wire(btnScoreRecord, [ctl = &Control()] {
         ScreenKit::Click();
-        UIControlStandIn::Get().ShowUITipScoreRecord();
+        ctl->ShowUITipScoreRecord();
     });
     ScreenKit::Wire(btnHowToPlay, [this] {
         ScreenKit::Click();
@@ -53,9 +53,9 @@ void UITipOption::OnBtnClose() {
 
 void UITipOption::ShowTutorial() {
     ZeltoView* parent = FloatParent();
-    if (parent && parent != UIControlStandIn::Get().GetUIHome()) parent->Close(true);
+    if (parent && parent != Control().GetUIHome()) parent->Close(true);
     OnBtnClose();
-    UIControlStandIn::Get().ShowUITipHelp();
+    Control().ShowUITipHelp();
 }
 
 void UITipOption::OnBtnBackToUITipChallengeMode() {

@@ -15,7 +15,7 @@ void UITipPause::AddListener() {
 void UITipPause::ReleasePause() {
     if (!pauseHeld_) return;
     pauseHeld_ = false;
-    if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame()) game->SetPause(false);
+    if (UIGameStandIn* game = Control().GetUIGame()) game->SetPause(false);
 }
 
 void UITipPause::OnBtnClose() {
@@ -32,8 +32,8 @@ void UITipPause::MaybeShowInterstitial() {
 void UITipPause::OnBtnShowUIHome() {
     if (leaving_ || IsClosing()) return;
     leaving_ = true;
-    afterCloseCallback = [] {
-        UIControlStandIn& control = UIControlStandIn::Get();
+    afterCloseCallback = [ctl = &Control()] {
+        UIControlStandIn& control = *ctl;
         // Closing the game screen quits the round (and saves a classic game in play).
         if (UIGameStandIn* game = control.GetUIGame())
             if (ZeltoView* view = game->View()) view->Close(false);
@@ -46,8 +46,8 @@ void UITipPause::OnBtnShowUIHome() {
 void UITipPause::OnBtnRestartGame() {
     if (leaving_ || IsClosing()) return;
     leaving_ = true;
-    beforeCloseCallback = [] {
-        UIGameStandIn* game = UIControlStandIn::Get().GetUIGame();
+    beforeCloseCallback = [ctl = &Control()] {
+        UIGameStandIn* game = ctl->GetUIGame();
         if (!game) return;
         const GameMode mode = game->GetGameMode();
         game->QuitGame(false);

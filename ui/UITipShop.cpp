@@ -9,14 +9,16 @@
 #include "ui/UIGameStandIn.h"
 
 namespace {
-UIGameStandIn* Game() { return UIControlStandIn::Get().GetUIGame(); }
-void Message(const char* term) { UIControlStandIn::Get().ShowUITipMessage(engine::Localization::Translate(term)); }
+UIGameStandIn* Game(UIControlStandIn& control) { return control.GetUIGame(); }
+void Message(UIControlStandIn& control, const char* term) {
+    control.ShowUITipMessage(engine::Localization::Translate(term));
+}
 }  // namespace
 
 void UITipShop::Show(bool playAnim) {
     UIFloatDialog::Show(playAnim);
     // The game screen pauses its round when it opens the shop.
-    UIGameStandIn* game = Game();
+    UIGameStandIn* game = Game(Control());
     ZeltoView* parent = FloatParent();
     if (game && parent && parent == game->View()) pauseHeld_ = true;
 }
@@ -41,13 +43,13 @@ void UITipShop::OnCoinPurchaseItemCallBack(int itemId) {
     ScreenKit::Click();
     PlayerManager& pm = PlayerManager::Instance();
     if (pm.GetPlayerCoins() < propBuyCost) {
-        Message("PUBLIC_TEXT_NULLCOINTIP");
+        Message(Control(), "PUBLIC_TEXT_NULLCOINTIP");
         return;
     }
     pm.UsePlayerCoins(propBuyCost);
     pm.AddReward(DataReward(itemId, propGetCount), true);
     RefreshCoins();
-    Message("PUBLIC_TEXT_GOTTIP");
+    Message(Control(), "PUBLIC_TEXT_GOTTIP");
 }
 
 std::string UITipShop::VideoTag(int itemId) {
@@ -65,18 +67,19 @@ void UITipShop::OnBtnGetFreeReward(int itemId) {
     ScreenKit::Click();
     const int count = VideoCount(itemId);
     engine::Ref<UITipShop> self = this;
-    UIControlStandIn::Get().ShowRewardedVideo(VideoTag(itemId), [self, itemId, count] {
+    UIControlStandIn* control = &Control();
+    control->ShowRewardedVideo(VideoTag(itemId), [control, self, itemId, count] {
         // The reward is the player's even if the shop was closed while the video played.
         PlayerManager::Instance().AddReward(DataReward(itemId, count), true);
         if (UITipShop* shop = self.Get(); shop && IsAlive(shop)) shop->RefreshCoins();
-        Message("PUBLIC_TEXT_GOTTIP");
+        Message(*control, "PUBLIC_TEXT_GOTTIP");
     });
 }
 
 void UITipShop::ReleasePause() {
     if (!pauseHeld_) return;
     pauseHeld_ = false;
-    if (UIGameStandIn* game = Game()) game->SetPause(false);
+    if (UIGameStandIn* game = Game(Control())) game->SetPause(false);
 }
 
 void UITipShop::OnBtnClose() {

@@ -17,7 +17,7 @@ void UITipTarget::SetData(int mode) {
 
 void UITipTarget::Start() {
     UIFloatDialog::Start();
-    if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame()) {
+    if (UIGameStandIn* game = Control().GetUIGame()) {
         game->SetPause(true);
         paused_ = true;
     }
@@ -37,7 +37,7 @@ void UITipTarget::CloseByDelay() {
 void UITipTarget::Unpause() {
     if (!paused_) return;
     paused_ = false;
-    if (UIGameStandIn* game = UIControlStandIn::Get().GetUIGame()) game->SetPause(false);
+    if (UIGameStandIn* game = Control().GetUIGame()) game->SetPause(false);
 }
 
 void UITipTarget::DoAfterClose() {

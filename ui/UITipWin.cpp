@@ -46,8 +46,8 @@ void UITipWin::OnBtnRestartGame() {
     if (busy_ || IsClosing()) return;
     busy_ = true;
     const int mode = modeId;
-    beforeCloseCallback = [mode] {
-        UIGameStandIn* game = UIControlStandIn::Get().GetUIGame();
+    beforeCloseCallback = [ctl = &Control(), mode] {
+        UIGameStandIn* game = ctl->GetUIGame();
         if (!game) return;
         game->QuitGame(false);
         game->StartNewGame(static_cast<GameMode>(mode));
@@ -55,7 +55,7 @@ void UITipWin::OnBtnRestartGame() {
     OnBtnClose();
 }
 
-void UITipWin::LeaveTo(ZeltoView* (*target)()) {
+void UITipWin::LeaveTo(std::function<ZeltoView*()> target) {
     if (busy_ || IsClosing()) return;
     busy_ = true;
     engine::Ref<ZeltoView> parent = FloatParent();
@@ -67,11 +67,11 @@ void UITipWin::LeaveTo(ZeltoView* (*target)()) {
 }
 
 void UITipWin::BackToUIDailyChallenge() {
-    LeaveTo([]() -> ZeltoView* { return UIControlStandIn::Get().GetUIDailyChallenge(); });
+    LeaveTo([ctl = &Control()]() -> ZeltoView* { return ctl->GetUIDailyChallenge(); });
 }
 
 void UITipWin::OnBtnShowUIHome() {
-    LeaveTo([]() -> ZeltoView* { return UIControlStandIn::Get().GetUIHome(); });
+    LeaveTo([ctl = &Control()]() -> ZeltoView* { return ctl->GetUIHome(); });
 }
 
 void UITipWin::OnBtnClose() {

@@ -56,6 +56,6 @@ protected:
 
 private:
     // Leaves the game screen for `target` when the closing begins.
-    void LeaveTo(ZeltoView* (*target)());
+    void LeaveTo(std::function<ZeltoView*()> target);
     bool busy_ = false;
 };

@@ -51,8 +51,8 @@ void UITrophyDisplay::OnBtnClose() {
     // Shown over the home screen (its parent), the closing hands back to it; going on to the
     // daily challenges as well would leave two full-screen views up at once.
     if (!Alive(parentDialog)) {
-        afterCloseCallback = [] {
-            if (ZeltoView* daily = UIControlStandIn::Get().GetUIDailyChallenge()) daily->Show(true);
+        afterCloseCallback = [ctl = &Control()] {
+            if (ZeltoView* daily = ctl->GetUIDailyChallenge()) daily->Show(true);
         };
     }
     Close(true);

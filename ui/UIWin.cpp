@@ -10,7 +10,7 @@
 #include "ui/UIGameStandIn.h"
 
 namespace {
-UIGameStandIn* Game() { return UIControlStandIn::Get().GetUIGame(); }
+UIGameStandIn* Game(UIControlStandIn& control) { return control.GetUIGame(); }
 }  // namespace
 
 void UIWin::Start() {
@@ -27,7 +27,7 @@ void UIWin::BeforeShow() {
         if (hasNewRecord) a->PlayInDailyChallengeWin();
         else a->PlayInGameOver();
     }
-    UIGameStandIn* game = Game();
+    UIGameStandIn* game = Game(Control());
     ScreenKit::SetText(textScore, std::to_string(game ? game->GetCurrentScore() : 0));
     ScreenKit::SetText(textBestSocre, std::to_string(PlayerManager::Instance().GetPlayerBestScore()));
 }
@@ -46,7 +46,7 @@ void UIWin::PlayNewBestGettingTrophyAnim(int) {
 }
 
 void UIWin::FinishGame() {
-    UIGameStandIn* game = Game();
+    UIGameStandIn* game = Game(Control());
     if (GameLevelLogic* round = game ? game->GetLevelLogic() : nullptr) round->ReportFinished();
 }
 
@@ -55,8 +55,8 @@ void UIWin::OnBtnNewGame() {
     busy_ = true;
     FinishGame();
     ScreenKit::Click();
-    beforeCloseCallback = [] {
-        UIGameStandIn* game = Game();
+    beforeCloseCallback = [ctl = &Control()] {
+        UIGameStandIn* game = Game(*ctl);
         if (!game) return;
         const GameMode mode = game->GetGameMode();
         game->QuitGame(false);
@@ -71,9 +71,9 @@ void UIWin::OnBtnShowUIHome() {
     FinishGame();
     ScreenKit::CloseSound();
     engine::Ref<ZeltoView> parent = FloatParent();
-    afterCloseCallback = [parent] {
+    afterCloseCallback = [ctl = &Control(), parent] {
         if (ZeltoView* p = Alive(parent)) p->Close(false);
-        if (ZeltoView* home = UIControlStandIn::Get().GetUIHome()) home->Show(true);
+        if (ZeltoView* home = ctl->GetUIHome()) home->Show(true);
     };
     Close(true);
 }
@@ -83,13 +83,14 @@ void UIWin::OnBtnWatchAdRevive() {
     ScreenKit::Click();
     Services().analytics->LogRVRevive(AnalyticsEvents::kWatch);
     engine::Ref<UIWin> self = this;
-    UIControlStandIn::Get().ShowRewardedVideo(kReviveTag, [self] {
+    UIControlStandIn* control = &Control();
+    control->ShowRewardedVideo(kReviveTag, [control, self] {
         UIWin* win = self.Get();
         if (!win || !IsAlive(win) || win->busy_ || win->IsClosing()) return;
         win->busy_ = true;
         Services().analytics->LogRVRevive(AnalyticsEvents::kFinished);
-        win->afterCloseCallback = [] {
-            if (UIGameStandIn* game = Game()) game->Revive();
+        win->afterCloseCallback = [control] {
+            if (UIGameStandIn* game = Game(*control)) game->Revive();
         };
         win->Close(true);
     });

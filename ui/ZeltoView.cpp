@@ -10,6 +10,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Button.h"
 #include "ui/CurrentTopDialog.h"
+#include "ui/UIControlStandIn.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ BackKeyDispatch& Dispatch() {
 
 }  // namespace
 
+
+UIControlStandIn& ZeltoView::Control() const {
+    // A few steps up at most: a chain of opened dialogs is short, and a loop must not hang.
+    const ZeltoView* view = this;
+    for (int up = 0; view && up < 16; ++up, view = view->parentDialog.Get())
+        if (view->control) return *view->control;
+    return UIControlStandIn::None();
+}
 
 ZeltoView* ZeltoView::Alive(const engine::Ref<ZeltoView>& view) {
     ZeltoView* v = view.Get();

@@ -19,6 +19,8 @@ namespace engine {
 class Button;
 }
 
+class UIControlStandIn;
+
 class ZeltoView : public engine::FieldsT<ZeltoView> {
 public:
     static constexpr const char* kTypeName = "ZeltoView";
@@ -34,6 +36,8 @@ public:
     Callback afterCloseCallback;
     Callback afterJumpToCallback;
     bool isAdaptive = false;
+    // The scene's entry object, handed in by whoever opens the view (not copied from a template).
+    UIControlStandIn* control = nullptr;
 
     // A copy takes only these: no relations and no callbacks of its own.
     template <class V, class... S>
@@ -43,6 +47,9 @@ public:
 
     ZeltoView() = default;
     NF_LISTED_FIELDS(ZeltoView);
+
+    // The view's control; a view opened over another without one asks its parent's.
+    UIControlStandIn& Control() const;
 
     virtual void SignInFloatParentDialog(ZeltoView* parent) {}
     virtual void SignInFloatSonDialog(ZeltoView* floatson);

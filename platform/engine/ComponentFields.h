@@ -22,7 +22,9 @@
 // template into a copy; an engine base that lists nothing is copied whole, as it always is. A
 // component that reads more than its list (checks, conversions) defines Load itself and calls
 // LoadListedFields first.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -80,7 +82,7 @@ struct FieldKind<E> {
                     member = value;
                     return;
                 }
-        ctx.Error(std::string("\"") + name + "\" has no value " + j.dump());
+        ctx.Error(std::string("unknown ") + name + " " + j.dump());
     }
     static std::string Describe(const E& member) {
         for (const auto& [text, value] : EnumNames<E>::kNames)
@@ -99,6 +101,26 @@ struct FieldKind<Vec2> {
         else ctx.Error(std::string("\"") + name + "\" is not [x, y]");
     }
     static std::string Describe(const Vec2& v) { return nlohmann::json::array({v.x, v.y}).dump(); }
+};
+
+// Three numbers (a position, a scale): [x, y, z], [x, y] (z 0), or one number for all three.
+inline bool ReadVec3(const nlohmann::json& j, float out[3]) {
+    if (j.is_number()) {
+        out[0] = out[1] = out[2] = j.get<float>();
+        return true;
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    for (const auto& v : j)
+        if (!v.is_number()) return false;
+    for (size_t i = 0; i < 3; ++i) out[i] = i < j.size() ? j[i].get<float>() : 0;
+    return true;
+}
+template <>
+struct FieldKind<float[3]> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, float (&member)[3]) {
+        if (!ReadVec3(j, member)) ctx.Error(std::string("\"") + name + "\" is not a number or [x, y(, z)]");
+    }
+    static std::string Describe(const float (&v)[3]) { return nlohmann::json::array({v[0], v[1], v[2]}).dump(); }
 };
 
 // A colour as "#RRGGBB" or "#RRGGBBAA".
@@ -155,7 +177,7 @@ struct Loader {
             ctx.Bind(member, j);
         } else if constexpr (IsRefListT<M>::value) {
             if (!j.is_array()) {
-                ctx.Error(std::string("\"") + name + "\" must be a list of paths");
+                ctx.Error(std::string("\"") + name + "\" is not a list of paths");
                 return;
             }
             member.assign(j.size(), {});
@@ -169,16 +191,16 @@ struct Loader {
         } else if constexpr (std::is_same_v<M, bool>) {
             if (j.is_boolean()) member = j.get<bool>();
             else if (j.is_number()) member = j.get<double>() != 0;
-            else ctx.Error(std::string("\"") + name + "\" must be true or false");
+            else ctx.Error(std::string("\"") + name + "\" is not true or false");
         } else if constexpr (std::is_enum_v<M>) {
             if (j.is_number_integer()) member = static_cast<M>(j.get<long long>());
-            else ctx.Error(std::string("\"") + name + "\" must be an integer");
+            else ctx.Error(std::string("\"") + name + "\" is not an integer");
         } else if constexpr (std::is_arithmetic_v<M>) {
             if (j.is_number()) member = j.get<M>();
-            else ctx.Error(std::string("\"") + name + "\" must be a number");
+            else ctx.Error(std::string("\"") + name + "\" is not a number");
         } else if constexpr (std::is_same_v<M, std::string>) {
             if (j.is_string()) member = j.get<std::string>();
-            else ctx.Error(std::string("\"") + name + "\" must be a text");
+            else ctx.Error(std::string("\"") + name + "\" is not a text");
         } else {
             static_assert(sizeof(M) == 0, "a listed field of a type the template cannot hold");
         }
@@ -200,7 +222,8 @@ struct Remapper {
 struct Copier {
     template <class M>
     void operator()(const char*, M& to, const M& from) {
-        to = from;
+        if constexpr (std::is_array_v<M>) std::copy(std::begin(from), std::end(from), std::begin(to));
+        else to = from;
     }
 };
 

@@ -13,12 +13,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
+#include "platform/engine/Ease.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Tween.h"
 
 namespace engine {
 
-class TweenAnimation : public ComponentT<TweenAnimation> {
+class TweenAnimation : public FieldsT<TweenAnimation> {
 public:
     static constexpr const char* kTypeName = "TweenAnimation";
     enum class Kind { AnchorPos, LocalMove, Move, Scale, Size, Rotate, Fade };
@@ -35,10 +37,24 @@ public:
     bool relative = false;
     bool autoPlay = true;
 
-    TweenAnimation() = default;
-    TweenAnimation(const TweenAnimation& o);
+    // A "from" in the template sets hasFrom; a copy takes both. A scale given as [x, y] has z 1.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("kind", s.kind...);
+        v("to", s.to...);
+        v("from", s.from...);
+        v("hasFrom", s.hasFrom...);
+        v("duration", s.duration...);
+        v("delay", s.delay...);
+        v("loops", s.loops...);
+        v("relative", s.relative...);
+        v("autoPlay", s.autoPlay...);
+        v("ease", s.ease...);
+        v("loopType", s.loopType...);
+    }
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
+    TweenAnimation() = default;
+    NF_LISTED_FIELDS(TweenAnimation);
 
     // Starts the tween, or starts it over when it runs.
     void Play();
@@ -53,6 +69,30 @@ protected:
 
 private:
     Ref<Tween> tween_;
+};
+
+template <>
+struct EnumNames<TweenAnimation::Kind> {
+    static constexpr std::pair<const char*, TweenAnimation::Kind> kNames[] = {
+        {"anchorPos", TweenAnimation::Kind::AnchorPos}, {"localMove", TweenAnimation::Kind::LocalMove},
+        {"move", TweenAnimation::Kind::Move},           {"scale", TweenAnimation::Kind::Scale},
+        {"size", TweenAnimation::Kind::Size},           {"rotate", TweenAnimation::Kind::Rotate},
+        {"fade", TweenAnimation::Kind::Fade}};
+};
+template <>
+struct EnumNames<LoopType> {
+    static constexpr std::pair<const char*, LoopType> kNames[] = {{"Restart", LoopType::Restart},
+                                                                  {"Yoyo", LoopType::Yoyo}};
+};
+// An easing curve by its name ("InOutSine").
+template <>
+struct FieldKind<Ease> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, Ease& member) {
+        auto e = j.is_string() ? ParseEase(j.get<std::string>()) : std::nullopt;
+        if (e) member = *e;
+        else ctx.Error(std::string("unknown ") + name + " " + j.dump());
+    }
+    static std::string Describe(const Ease& e) { return EaseName(e); }
 };
 
 }  // namespace engine

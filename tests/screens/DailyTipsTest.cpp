@@ -43,6 +43,7 @@ public:
         calls.push_back("ShowUITipChallengeMode");
         UITipChallengeMode* d = UIDialog::Create<UITipChallengeMode>(floatCanvas, UITipChallengeMode::kResource);
         if (!d) return;
+        d->control = this;
         d->SetDate(date);
         d->Show(true);
         modes = d;
@@ -58,16 +59,12 @@ protected:
         daily.floatCanvas = floatCanvas;
         daily.game = &dailyGame;
         dailyGame.view = game.view;
-        UIControlStandIn::Set(&daily);
+        screenControl = &daily;
         home = MakeHome();
         daily.home = home;
         ASSERT_TRUE(home);
         home->Show(false);
         Frames(2);
-    }
-    void TearDown() override {
-        UIControlStandIn::Set(nullptr);
-        ScreensFixture::TearDown();
     }
     static bool Alive(ZeltoView* v) { return v && ZeltoView::IsAlive(v) && v->IsShow(); }
     static std::string PlayLabel(engine::Button* b) {

@@ -14,7 +14,7 @@ protected:
         home = ShowHome();
         ASSERT_TRUE(home);
         control.daily = MakeView("UIDailyChallenge");
-        control.trophies = UIDialog::Create<UITrophyDisplay>(canvas, "UITrophyDisplay");
+        control.trophies = Own(UIDialog::Create<UITrophyDisplay>(canvas, "UITrophyDisplay"));
         ASSERT_TRUE(control.trophies);
         control.trophies->gameObject()->SetActive(false);
     }

@@ -118,6 +118,7 @@ public:
         if (it != open_.end() && ZeltoView::Alive(it->second)) return nullptr;  // one of a kind
         T* d = UIDialog::Create<T>(floatCanvas, resource);
         if (!d) return nullptr;
+        d->control = this;  // as the real control hands itself to what it opens
         open_[resource] = d;
         last = d;
         d->Show(true);
@@ -149,6 +150,7 @@ public:
         calls.push_back("ShowUIWin");
         UIWin* d = UIDialog::Create<UIWin>(floatCanvas, newRecord ? "UIAccountsNewBest" : "UIAccounts");
         if (!d) return nullptr;
+        d->control = this;
         d->SetGetTrophyId(trophyId);
         d->SetData(newRecord);
         d->Show(true);
@@ -157,6 +159,7 @@ public:
     UITipWin* ShowUITipWin(int mode, int collected, int target, bool win, std::optional<DataReward> reward) {
         UITipWin* d = UIDialog::Create<UITipWin>(floatCanvas, win ? "UIDailyClear" : "UIDailyFailed");
         if (!d) return nullptr;
+        d->control = this;
         d->SetData(mode, collected, target, win, reward);
         d->Show(true);
         return d;
@@ -164,6 +167,7 @@ public:
     UITipRate* ShowUITipRate(std::function<void(int)> cb) {
         UITipRate* d = UIDialog::Create<UITipRate>(floatCanvas, "UITipRate");
         if (!d) return nullptr;
+        d->control = this;
         d->rateCallback = std::move(cb);
         d->Show(true);
         return d;
@@ -278,12 +282,12 @@ protected:
         control.floatCanvas = floatCanvas;
         control.game = &game;
         game.view = MakeGameScreen();
-        UIControlStandIn::Set(&control);
+        screenControl = &control;
         services.Install();
     }
     void TearDown() override {
         // Dialogs still open when the app goes end their pause with no screen control left.
-        UIControlStandIn::Set(nullptr);
+        for (ZeltoView* view : app.scene().FindObjectsOfType<ZeltoView>(true)) view->control = nullptr;
         services.Uninstall();
         TimerUtils::SetClock(nullptr);
         engine::Localization::SetLanguage("English");
@@ -312,8 +316,15 @@ protected:
         go->SetActive(false);
         return go->AddComponent<UIDialog>();
     }
+    // The control the screens made here are handed (the real one hands itself to every view).
+    UIControlStandIn* screenControl = nullptr;
+    template <class T>
+    T* Own(T* view) {
+        if (view) view->control = screenControl;
+        return view;
+    }
     UIHome* MakeHome() {
-        UIHome* h = UIDialog::Create<UIHome>(canvas, "UIHome");
+        UIHome* h = Own(UIDialog::Create<UIHome>(canvas, "UIHome"));
         if (h) h->gameObject()->SetActive(false);
         control.home = h;
         return h;

@@ -56,20 +56,20 @@ TEST_F(TemplatesTest, EachBuildsCleanlyWithItsClassAndKnownTerms) {
 }
 
 TEST_F(TemplatesTest, DialogsReferToTheirWholeLayout) {
-    UITipShop* shop = UIDialog::Create<UITipShop>(floatCanvas, "UIStore");
+    UITipShop* shop = Own(UIDialog::Create<UITipShop>(floatCanvas, "UIStore"));
     ASSERT_TRUE(shop);
     for (auto& item : shop->mFreeItems) EXPECT_TRUE(item && item->mGetRewardBtn);
     for (auto& item : shop->mPurchaseItems) EXPECT_TRUE(item && item->mGetRewardBtn);
-    UITipRate* rate = UIDialog::Create<UITipRate>(floatCanvas, "UITipRate");
+    UITipRate* rate = Own(UIDialog::Create<UITipRate>(floatCanvas, "UITipRate"));
     ASSERT_TRUE(rate);
     ASSERT_EQ(rate->stars.size(), 5u);
     ASSERT_EQ(rate->buttons.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(rate->stars[i] && rate->buttons[i]);
-    UITipPause* pause = UIDialog::Create<UITipPause>(floatCanvas, "UIPause");
+    UITipPause* pause = Own(UIDialog::Create<UITipPause>(floatCanvas, "UIPause"));
     ASSERT_TRUE(pause);
     EXPECT_TRUE(pause->ToggleMusic && pause->ToggleSound && pause->btnHome && pause->btnRestart && pause->btnResume &&
                 pause->btnClose && pause->btnSetLanguage && pause->btnScoreRecord && pause->anim);
-    UIWin* best = UIDialog::Create<UIWin>(floatCanvas, "UIAccountsNewBest");
+    UIWin* best = Own(UIDialog::Create<UIWin>(floatCanvas, "UIAccountsNewBest"));
     ASSERT_TRUE(best);
     EXPECT_TRUE(best->trophyStage && best->textScore && best->textBestSocre && best->btnAdRevive && best->btnNewGame &&
                 best->btnBackHome);

@@ -153,7 +153,7 @@ protected:
     void SetUp() override {
         ScreensFixture::SetUp();
         control.daily = MakeView("UIDailyChallenge");
-        display = UIDialog::Create<UITrophyDisplay>(canvas, "UITrophyDisplay");
+        display = Own(UIDialog::Create<UITrophyDisplay>(canvas, "UITrophyDisplay"));
         ASSERT_TRUE(display);
         display->gameObject()->SetActive(false);
         control.trophies = display;

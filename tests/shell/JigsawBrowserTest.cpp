@@ -29,7 +29,7 @@ protected:
         for (int level = 1; level <= solved; ++level) pm.FinishJigsawLevel(level, DateTime(2026, 3, level, 10, 0));
     }
     void Open() {
-        UIControlStandIn::Get().ShowUIJigsawAndCheck(true);
+        Control()->ShowUIJigsawAndCheck(true);
         Seconds(0.5f);
     }
     std::vector<int> FooterNumbers() {
@@ -235,7 +235,7 @@ TEST_F(JigsawBrowserTest, ASwipeFlipsOnePageAndStopsAtTheEnds) {
 TEST_F(JigsawBrowserTest, TheLockTipOffersTheClassicGame) {
     Boot();
     Open();
-    UIControlStandIn::Get().ShowUIJigSawLockTip();
+    Control()->ShowUIJigSawLockTip();
     Seconds(0.4f);
     UIJigsawLockTip* tip = Control()->uiJigsawLockTip.Get();
     ASSERT_NE(tip, nullptr);
