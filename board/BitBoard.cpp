@@ -67,3 +67,24 @@ BitBoard::Bits BitBoard::Fits(const Shape& s) const {
     return fits;
 }
 
+
+BitBoard::Bits BitBoard::CellsAt(const Shape& s, int row, int column) const {
+    if (!InBoard(row, column)) return 0;
+    const int at = Index(row, column);
+    Bits cells = 0;
+    for (int k = 0; k < s.count; ++k) cells |= Bit(at + s.offsets[k]);
+    return cells & all_;
+}
+
+int BitBoard::FullLinesWith(Bits placed, bool squares) const {
+    const Bits full = filled_ | (placed & all_);
+    int lines = 0;
+    for (int i = 0; i < size_; ++i) lines += ((full & rows_[i]) == rows_[i]) + ((full & columns_[i]) == columns_[i]);
+    if (squares && size_ % 3 == 0)
+        for (int r = 0; r < size_; r += 3)
+            for (int c = 0; c < size_; c += 3) {
+                const Bits sq = squares_[Index(r, c)];
+                lines += (full & sq) == sq;
+            }
+    return lines;
+}

@@ -52,6 +52,11 @@ public:
     bool FitsAt(const Shape& shape, int row, int column) const;
     // Every corner cell where the shape fits, as a set of cell bits.
     Bits Fits(const Shape& shape) const;
+    // The cells the shape covers with its corner on (row, column), which the caller knows fits.
+    Bits CellsAt(const Shape& shape, int row, int column) const;
+    // Rows, columns and, with `squares`, the 3 by 3 squares of the board's grid (sizes a
+    // multiple of 3) that are wholly filled once the `placed` cells are filled too.
+    int FullLinesWith(Bits placed, bool squares) const;
 
     Bits RowMask(int row) const { return InBoard(row, 0) ? rows_[row] : Bits(0); }
     Bits ColumnMask(int column) const { return InBoard(0, column) ? columns_[column] : Bits(0); }

@@ -391,6 +391,18 @@ void MainMap::CheckContainerCanMatch(BlockContainer& container) {
     }
 }
 
+void MainMap::SpotsFor(const BlockContainer& piece, std::vector<Spot>& out) const {
+    out.clear();
+    if (!piece.transferMatrix || !piece.firstBlock || piece.blocks.empty()) return;
+    const BitBoard::Shape shape = bits_->ShapeOf(*piece.transferMatrix);
+    const Location anchor = piece.firstBlock->location;
+    for (BitBoard::Bits fits = bits_->Fits(shape); fits; fits &= fits - 1) {
+        const int at = BitBoard::Lowest(fits);
+        const int r = bits_->RowOf(at), c = bits_->ColumnOf(at);
+        out.push_back({r + anchor.rowIndex, c + anchor.cloumnIndex, bits_->FullLinesWith(bits_->CellsAt(shape, r, c), hasSudoku)});
+    }
+}
+
 void MainMap::CheckAllContainersCanMatch(const std::vector<BlockContainer*>& containers) {
     for (BlockContainer* c : containers)
         if (c) CheckContainerCanMatch(*c);

@@ -108,6 +108,14 @@ public:
     void CheckContainerCanMatch(BlockContainer& container);
     void CheckAllContainersCanMatch(const std::vector<BlockContainer*>& containers);
     bool CheckContainerCanPlaceByMatrix(const BlockMatrix& matrix) const;
+    // A place where a piece fits now: the cell under its anchor square (the first square of
+    // its top row) and the rows, columns and squares the drop would complete.
+    struct Spot {
+        int row = 0, column = 0, lines = 0;
+        bool operator==(const Spot&) const = default;
+    };
+    // Every such place of the piece in its current turn, row by row: what the bots choose from.
+    void SpotsFor(const BlockContainer& piece, std::vector<Spot>& out) const;
     CellList GetEmptyMapBlocks() const;
     CellList GetFilledMapBlocks() const;
     float GetEmptyPercent() const;

@@ -30,38 +30,6 @@ struct Move {
     int row = 0, column = 0, lines = 0;
 };
 
-// Whether the piece fits with its anchor square on (row, column), and the lines it completes.
-bool Fits(const MainMap& map, const BlockContainer& piece, int row, int column, int& lines) {
-    if (!piece.firstBlock || piece.blocks.empty()) return false;
-    const int n = map.maxRowCloumn;
-    const int dr = row - piece.firstBlock->location.rowIndex, dc = column - piece.firstBlock->location.cloumnIndex;
-    std::vector<char> full(static_cast<size_t>(n * n), 0);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) full[size_t(r * n + c)] = map.GetCell(r, c)->IsFilled();
-    for (const Block* b : piece.blocks) {
-        const int r = b->location.rowIndex + dr, c = b->location.cloumnIndex + dc;
-        if (!map.InBoard(r, c) || full[size_t(r * n + c)]) return false;
-        full[size_t(r * n + c)] = 1;
-    }
-    lines = 0;
-    for (int i = 0; i < n; ++i) {
-        bool rowFull = true, colFull = true;
-        for (int k = 0; k < n; ++k) {
-            rowFull = rowFull && full[size_t(i * n + k)];
-            colFull = colFull && full[size_t(k * n + i)];
-        }
-        lines += rowFull + colFull;
-    }
-    if (map.hasSudoku && n % 3 == 0)
-        for (int sr = 0; sr < n; sr += 3)
-            for (int sc = 0; sc < n; sc += 3) {
-                bool square = true;
-                for (int k = 0; k < 9; ++k) square = square && full[size_t((sr + k / 3) * n + sc + k % 3)];
-                lines += square;
-            }
-    return true;
-}
-
 }  // namespace
 
 GameScoreBot::GameScoreBot(const std::filesystem::path& work) : work_(work) {
@@ -119,6 +87,7 @@ GameScoreBot::Round GameScoreBot::Play(const std::string& levelText, uint32_t se
     };
     Round result;
     int stalls = 0;
+    std::vector<MainMap::Spot> spots;
     while (!round.EndingStarted() && result.moves < kMaxMoves) {
         std::vector<Move> best;
         BlockContainer* last = nullptr;
@@ -128,14 +97,12 @@ GameScoreBot::Round GameScoreBot::Play(const std::string& levelText, uint32_t se
                 ++waiting;
                 last = p;
             }
-            for (int r = 0; r < map_->maxRowCloumn; ++r)
-                for (int c = 0; c < map_->maxRowCloumn; ++c) {
-                    int lines = 0;
-                    if (!Fits(*map_, *p, r, c, lines)) continue;
-                    if (!best.empty() && lines < best.front().lines) continue;
-                    if (!best.empty() && lines > best.front().lines) best.clear();
-                    best.push_back({p, r, c, lines});
-                }
+            map_->SpotsFor(*p, spots);
+            for (const MainMap::Spot& s : spots) {
+                if (!best.empty() && s.lines < best.front().lines) continue;
+                if (!best.empty() && s.lines > best.front().lines) best.clear();
+                best.push_back({p, s.row, s.column, s.lines});
+            }
         }
         engine::PointerEventData e;
         e.position = {100, 100};

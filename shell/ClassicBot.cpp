@@ -39,57 +39,21 @@ bool Ready(const UIDialog* d) { return d && d->IsShow() && !d->IsClosing() && d-
 
 ClassicBot::ClassicBot(uint32_t seed, int games) : random_(seed), games_(games) {}
 
-bool ClassicBot::Fits(const BlockContainer& piece, int row, int column, int* lines) {
-    GameLevelLogic* round = ScriptGameProbe::Round();
-    MainMap* map = round ? round->mainMap.Get() : nullptr;
-    if (!map || !piece.firstBlock || piece.blocks.empty()) return false;
-    const int n = map->maxRowCloumn;
-    const int dr = row - piece.firstBlock->location.rowIndex, dc = column - piece.firstBlock->location.cloumnIndex;
-    std::vector<char> full(static_cast<size_t>(n * n), 0);
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c) full[r * n + c] = map->GetCell(r, c)->IsFilled();
-    for (const Block* b : piece.blocks) {
-        const int r = b->location.rowIndex + dr, c = b->location.cloumnIndex + dc;
-        if (!map->InBoard(r, c) || full[r * n + c]) return false;
-        full[r * n + c] = 1;
-    }
-    if (!lines) return true;
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
-        bool rowFull = true, colFull = true;
-        for (int k = 0; k < n; ++k) {
-            rowFull = rowFull && full[i * n + k];
-            colFull = colFull && full[k * n + i];
-        }
-        count += rowFull + colFull;
-    }
-    if (map->hasSudoku && n % 3 == 0)
-        for (int sr = 0; sr < n; sr += 3)
-            for (int sc = 0; sc < n; sc += 3) {
-                bool squareFull = true;
-                for (int k = 0; k < 9; ++k) squareFull = squareFull && full[(sr + k / 3) * n + sc + k % 3];
-                count += squareFull;
-            }
-    *lines = count;
-    return true;
-}
-
 std::optional<ClassicBot::Move> ClassicBot::Choose() {
     GameLevelLogic* round = ScriptGameProbe::Round();
     MainMap* map = round ? round->mainMap.Get() : nullptr;
     if (!map) return std::nullopt;
     std::vector<Move> best;
+    std::vector<MainMap::Spot> spots;
     for (int slot : {0, 1, 2, ScriptGameProbe::kHold}) {
         BlockContainer* piece = ScriptGameProbe::PieceIn(slot);
         if (!piece) continue;
-        for (int r = 0; r < map->maxRowCloumn; ++r)
-            for (int c = 0; c < map->maxRowCloumn; ++c) {
-                int lines = 0;
-                if (!Fits(*piece, r, c, &lines)) continue;
-                if (!best.empty() && lines < best.front().lines) continue;
-                if (!best.empty() && lines > best.front().lines) best.clear();
-                best.push_back({slot, r, c, lines});
-            }
+        map->SpotsFor(*piece, spots);
+        for (const MainMap::Spot& s : spots) {
+            if (!best.empty() && s.lines < best.front().lines) continue;
+            if (!best.empty() && s.lines > best.front().lines) best.clear();
+            best.push_back({slot, s.row, s.column, s.lines});
+        }
     }
     if (best.empty()) {
         // The round waits for the last piece to be parked: the tray then fills again.

@@ -47,9 +47,6 @@ public:
     // a piece that fits nowhere goes to the empty hold slot when it is the last one
     // waiting; nullopt when there is nothing to do (or there is no round).
     std::optional<Move> Choose();
-    // Whether `piece` fits with its anchor square on (row, column), and how many lines it
-    // completes there.
-    static bool Fits(const BlockContainer& piece, int row, int column, int* lines = nullptr);
 
 private:
     enum class Phase { Idle, Drag, Tap };

@@ -77,6 +77,16 @@ void Texture::Decode() const {
     Log::Error("Cannot decode picture \"" + file_ + "\": " + error + "; drawn transparent");
 }
 
+bool Texture::AdoptDecoded(std::vector<uint8_t>&& rgba) {
+    if (resident_ || failed_ || file_.empty() || rgba.size() != static_cast<size_t>(width_) * height_ * 4) return false;
+    rgba_ = std::move(rgba);
+    g_residentBytes += rgba_.size();
+    g_residentBytes -= counted_;
+    counted_ = rgba_.size();
+    resident_ = true;
+    return true;
+}
+
 bool Texture::ReleasePixels() {
     if (!resident_ || written_ || file_.empty()) return false;
     SetResident(false);

@@ -51,6 +51,9 @@ public:
     // Drops the CPU copy when it can be decoded again unchanged: opened from a file and
     // never written. Returns whether the copy was dropped.
     bool ReleasePixels();
+    // Takes pixels decoded elsewhere from file() (a picture warmed on another thread) when
+    // the texture has none in memory yet and they have its size; false otherwise.
+    bool AdoptDecoded(std::vector<uint8_t>&& rgba);
     // Bytes of pixels held by all textures alive now.
     static size_t ResidentBytes();
 

@@ -23,6 +23,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/StopSignal.h"
+#include "platform/engine/TextureWarmer.h"
 #include "platform/engine/Time.h"
 #include "platform/headless/FrameStats.h"
 #include "platform/headless/ScriptRunner.h"
@@ -111,6 +112,7 @@ private:
     DrawList list_;
     FrameDiff diff_;
     int stillFrames_ = 0;  // frames in a row that drew nothing new
+    TextureWarmer warmer_;
     long presented_ = 0;
     long partial_ = 0;         // of those, drawn only where they changed
     bool keepsPixels_ = false;  // the renderer's target keeps the last frame
@@ -364,6 +366,7 @@ void WindowLoop::Draw() {
     stillFrames_ = 0;
     ++presented_;
     const DrawList& frame = diff_.kept();
+    if (warmer_.running()) warmer_.Finish();
     SDL_Rect part{};
     const bool partial = PartOfScreen(part);
     if (partial) {
@@ -421,6 +424,8 @@ double WindowLoop::IdleSeconds() const {
 }
 
 int WindowLoop::Run() {
+    // The first frame's pictures decode on a second thread while SDL starts the video.
+    warmer_.Start(TextureWarmer::Shown(app_.scene()));
     if (!Open()) return 2;
     ScriptRunner::Hooks hooks;
     hooks.screenshot = [this](const std::string& path) {

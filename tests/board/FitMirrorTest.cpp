@@ -10,6 +10,9 @@
 #include "BoardFixture.h"
 #include "platform/engine/Log.h"
 
+// Found by the failure messages through the argument's namespace.
+void PrintTo(const MainMap::Spot& s, std::ostream* os) { *os << "(" << s.row << "," << s.column << ": " << s.lines << ")"; }
+
 namespace {
 
 // The corner fit, square by square over the cells.
@@ -173,6 +176,82 @@ TEST_P(FitMirror, QueriesAnswerAsACellWalkDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClassicAndJigsaw, FitMirror, ::testing::Values(false, true));
+
+// Where the bots may put a piece, found square by square over the cells the way they looked
+// before: the anchor square on (row, column), every square on a cell that is not filled, then
+// the rows, columns and squares full of filled cells and the piece.
+std::vector<MainMap::Spot> WalkSpots(const MainMap& map, const BlockContainer& piece) {
+    std::vector<MainMap::Spot> out;
+    const int n = map.maxRowCloumn;
+    for (int row = 0; row < n; ++row)
+        for (int column = 0; column < n; ++column) {
+            std::vector<char> full(size_t(n * n), 0);
+            for (int r = 0; r < n; ++r)
+                for (int c = 0; c < n; ++c) full[size_t(r * n + c)] = map.GetCell(r, c)->IsFilled();
+            bool fits = true;
+            for (const Block* b : piece.blocks) {
+                const int r = row + b->location.rowIndex - piece.firstBlock->location.rowIndex;
+                const int c = column + b->location.cloumnIndex - piece.firstBlock->location.cloumnIndex;
+                fits = fits && map.InBoard(r, c) && !full[size_t(r * n + c)];
+                if (fits) full[size_t(r * n + c)] = 1;
+            }
+            if (!fits) continue;
+            int lines = 0;
+            for (int i = 0; i < n; ++i) {
+                bool rowFull = true, columnFull = true;
+                for (int k = 0; k < n; ++k) {
+                    rowFull = rowFull && full[size_t(i * n + k)];
+                    columnFull = columnFull && full[size_t(k * n + i)];
+                }
+                lines += rowFull + columnFull;
+            }
+            for (int sr = 0; map.hasSudoku && sr < n; sr += 3)
+                for (int sc = 0; sc < n; sc += 3) {
+                    bool square = true;
+                    for (int k = 0; k < 9; ++k) square = square && full[size_t((sr + k / 3) * n + sc + k % 3)];
+                    lines += square;
+                }
+            out.push_back({row, column, lines});
+        }
+    return out;
+}
+
+// Every catalogue piece in each of its turns (turned as the player turns it), on random boards
+// with shadows, obstacles and nearly complete lines.
+TEST_F(MirrorBoard, SpotsForThePlayersAnswerAsTheSquaresDo) {
+    std::vector<BlockContainer*> pieces;
+    for (const BlockStyle& style : DataBlockStyles::Shared().GetAllStyles())
+        for (int turn = 0; turn < 4; ++turn) {
+            BlockContainer* p = Piece(style.id);
+            for (int k = 0; k < turn; ++k) {
+                p->RotateInClockWise(BlockSounds::Silent());
+                RunSeconds(BlockContainer::kRotateTime + 0.05f);
+            }
+            pieces.push_back(p);
+        }
+    std::mt19937 rng(23);
+    int scoring = 0, none = 0;  // spots that complete lines, pieces that fit nowhere
+    std::vector<MainMap::Spot> got;
+    for (int round = 0; round < 30; ++round) {
+        for (int k = 0, changes = 5 + int(rng() % 40); k < changes; ++k) Touch(Cell(rng() % 9, rng() % 9), rng);
+        // A row and a column filled but for a cell or two, so that drops complete lines.
+        const int at = int(rng() % 9);
+        FillRow(at, {int(rng() % 9), int(rng() % 9)});
+        FillColumn(int(rng() % 9), {at});
+        if (round % 10 == 9)
+            for (auto& row : map->mapBlockList)
+                for (BlockMap* c : row) c->SetClearCount(0);
+        for (BlockContainer* p : pieces) {
+            const std::vector<MainMap::Spot> want = WalkSpots(*map, *p);
+            map->SpotsFor(*p, got);
+            ASSERT_EQ(got, want) << p->transferMatrix->ToString() << ", round " << round;
+            for (const MainMap::Spot& s : want) scoring += s.lines > 0;
+            none += want.empty();
+        }
+    }
+    EXPECT_GT(scoring, 100);
+    EXPECT_GT(none, 10);
+}
 
 TEST_F(MirrorBoard, ANewBoardStartsFromAnEmptyMirror) {
     Fill(4, 4);

@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
+#include <thread>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Texture.h"
+#include "platform/engine/TextureWarmer.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -194,6 +197,82 @@ TEST_F(TextureTest, LoadDecodesAtOnceAndRefusesWhatDoesNotDecode) {
     EXPECT_EQ(Texture::OpenPng((dir / "text.png").string(), "text"), nullptr);
     EXPECT_EQ(Texture::OpenPng((dir / "none.png").string(), "none"), nullptr);
     EXPECT_EQ(CountErrors(log, "text.png") + CountErrors(log, "none.png"), 2u);
+}
+
+// Pictures decoded ahead on a second thread reach their textures at Finish, unless the texture
+// was decoded meanwhile; a file the thread could not decode is left to the texture, which then
+// reports it once as before.
+TEST_F(TextureTest, WarmedPicturesAreHandedOverAtFinish) {
+    std::vector<uint8_t> want;
+    auto good = Texture::OpenPng(WritePng("good", 20, 16, &want), "good");
+    auto meanwhile = Texture::OpenPng(WritePng("meanwhile", 8, 8), "meanwhile");
+    std::string cutFile = WritePng("cut", 12, 10);
+    auto cut = Texture::OpenPng(cutFile, "cut");
+    ASSERT_TRUE(good && meanwhile && cut);
+    Truncate(cutFile, 60);
+    auto made = std::make_shared<Texture>("made", 4, 4);
+    made->SetPixel(1, 1, Color::White());
+
+    LogCapture log;
+    TextureWarmer warmer;
+    warmer.Start({good, meanwhile, cut, made, nullptr});
+    const std::vector<uint8_t> own = meanwhile->rgba();  // decoded here before the thread is done
+    EXPECT_EQ(warmer.Finish(), 1) << "only the good picture nobody decoded is handed over";
+    EXPECT_FALSE(warmer.running());
+    EXPECT_TRUE(good->resident());
+    EXPECT_EQ(good->rgba(), want);
+    EXPECT_EQ(meanwhile->rgba(), own);
+    EXPECT_EQ(made->GetPixel(1, 1), Color::White()) << "a picture made at run time is not touched";
+    EXPECT_FALSE(cut->resident());
+    EXPECT_EQ(CountErrors(log, cutFile), 0u) << "the thread reports nothing";
+    EXPECT_EQ(cut->GetPixel(2, 2), Color::Clear());
+    EXPECT_EQ(CountErrors(log, cutFile), 1u) << "the texture reports its own failure, once";
+    EXPECT_EQ(warmer.Finish(), 0) << "a second Finish hands nothing";
+
+    std::vector<uint8_t> wrongSize(5, 0);
+    EXPECT_TRUE(good->ReleasePixels());
+    EXPECT_FALSE(good->AdoptDecoded(std::move(wrongSize)));
+    EXPECT_FALSE(good->resident());
+}
+
+// When no thread can be started the textures decode on first use as without the warmer; a
+// warmer dropped before Finish (a window closed before its first frame) lets go of every
+// texture and buffer and hands nothing over.
+TEST_F(TextureTest, WarmerFallsBackWhenNoThreadAndLetsGoWhenDroppedEarly) {
+    std::vector<uint8_t> want;
+    auto pic = Texture::OpenPng(WritePng("pic", 24, 20, &want), "pic");
+    ASSERT_TRUE(pic);
+    {
+        LogCapture log;
+        TextureWarmer warmer([](std::function<void()>) -> std::thread {
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        });
+        EXPECT_FALSE(warmer.Start({pic}));
+        EXPECT_FALSE(warmer.running());
+        EXPECT_EQ(pic.use_count(), 1) << "no job kept once the thread could not start";
+        EXPECT_EQ(warmer.Finish(), 0);
+        bool warned = false;
+        for (const auto& line : log.Lines()) warned |= line.level == LogLevel::Warning;
+        EXPECT_TRUE(warned);
+    }
+    EXPECT_FALSE(pic->resident());
+    EXPECT_EQ(pic->rgba(), want) << "decoded on first use";
+    ASSERT_TRUE(pic->ReleasePixels());
+
+    const size_t before = Texture::ResidentBytes();
+    std::weak_ptr<Texture> gone;
+    {
+        auto dropped = Texture::OpenPng(WritePng("dropped", 32, 32), "dropped");
+        ASSERT_TRUE(dropped);
+        gone = dropped;
+        TextureWarmer warmer;
+        EXPECT_TRUE(warmer.Start({pic, dropped}));
+        dropped.reset();
+    }
+    EXPECT_TRUE(gone.expired()) << "the warmer kept a texture alive after it was dropped";
+    EXPECT_EQ(pic.use_count(), 1);
+    EXPECT_FALSE(pic->resident()) << "nothing handed over without Finish";
+    EXPECT_EQ(Texture::ResidentBytes(), before);
 }
 
 }  // namespace
