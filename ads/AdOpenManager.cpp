@@ -97,6 +97,7 @@ void AdOpenManager::ShowAdIfAvailable() {
         OnMain([e](AdOpenManager& self) {
             ZeltoLog::Debug("AdOpenManager Failed to present the ad (reason: " + e.message + ")");
             self.ad.reset();
+            self.isShowingAd = false;
             self.LoadAd();
         });
     };
@@ -108,6 +109,9 @@ void AdOpenManager::ShowAdIfAvailable() {
         });
     };
     ZeltoLog::Debug("AdOpenManager Show app open ad");
+    // Showing from the moment it is asked: a resume before the library reports the ad on
+    // screen must not show it a second time.
+    isShowingAd = true;
     ad->Show(nullptr);
 }
 

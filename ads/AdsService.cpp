@@ -6,7 +6,6 @@
 #include "ads/AdOpenManager.h"
 #include "ads/AdSdk.h"
 #include "platform/services/AdNetwork.h"
-#include "services/AnalyticsManager.h"
 #include "services/Messenger.h"
 #include "services/ServiceHub.h"
 
@@ -31,10 +30,10 @@ void AdsService::StartSupportLibrary(const AdStartup& s) {
     if (!subscribed) {
         subscribed = true;
         Messenger::AddListener(MessengerMessages::MESSAGE_ADSDK_EVENT, [](AdBase* ad, AdBase::AdEvent e) {
-            if (ad) AnalyticsManager::Instance().OnAdEvent(ad->ToString(), AdBase::AdEventName(e));
+            if (ad) Services().analytics->OnAdEvent(ad->ToString(), AdBase::AdEventName(e));
         });
         Messenger::AddListener(MessengerMessages::MESSAGE_ADSDK_ERROR_EVENT, [](AdSdkError e) {
-            AnalyticsManager::Instance().OnAdSdkErrorEvent(AdSdkErrorName(e));
+            Services().analytics->OnAdSdkErrorEvent(AdSdkErrorName(e));
         });
     }
     AdLogicManager* logic = AdLogicManager::Instance();

@@ -28,6 +28,7 @@
 #include "shell/ScriptGameProbe.h"
 #include "shell/UIControl.h"
 #include "shell/UIGame.h"
+#include "ui/UITipHelp.h"
 
 namespace {
 
@@ -48,8 +49,18 @@ struct ClassicScene {
         app = std::make_unique<engine::App>();
         BuildGameScene(*app);
         Frames(30);
+        // A fresh store opens the first start's guide, whose lesson round would stand in for
+        // the game: it is closed first, as a returning player has it.
+        if (UITipHelp* guide = UIControl::Existing()->GetUITipHelp()) guide->CloseGuide();
+        Frames(30);
         UIControl::Existing()->uiGame->StartNewGame(GameMode::Classic);
         Frames(60);
+    }
+    // Empty when the round in play is the classic game; otherwise what is wrong.
+    static const char* NotClassic() {
+        UIGame* game = UIControl::Existing() ? UIControl::Existing()->uiGame.Get() : nullptr;
+        if (!game || !game->levelLogic || ScriptGameProbe::Round() != game->levelLogic.get()) return "the classic round is not the one in play";
+        return nullptr;
     }
     ~ClassicScene() {
         app.reset();
@@ -65,6 +76,10 @@ struct ClassicScene {
 
 void BM_FrameWhileDragging(benchmark::State& state) {
     ClassicScene scene;
+    if (const char* wrong = ClassicScene::NotClassic()) {
+        state.SkipWithError(wrong);
+        return;
+    }
     BlockContainer* piece = nullptr;
     for (int s : {0, 1, 2})
         if ((piece = ScriptGameProbe::PieceIn(s))) break;
@@ -107,6 +122,10 @@ std::vector<std::pair<int, int>> Cover(const BlockContainer& piece, int row, int
 // dropped, and the frames run until the effects are over. Time is per frame.
 void BM_FrameFourLineClear(benchmark::State& state) {
     ClassicScene scene;
+    if (const char* wrong = ClassicScene::NotClassic()) {
+        state.SkipWithError(wrong);
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     double worst = 0, linesSum = 0, cleared = 0;
     int worstFrame = 0;  // 0 the press, 1-4 the moves, 5 the drop

@@ -103,6 +103,9 @@ public:
     // the piece's square order.
     bool CheckContainerCanMatchedAll(BlockContainer& blockContainer, CellList* covered = nullptr);
     bool CheckCanMatchByMatrix(const BlockMap* blockMap, const BlockMatrix& matrix) const;
+    // The cells under the shape's squares, anchored two ways: by the matrix's corner (0, 0)
+    // on the cell (the fit tests' corners), or by the shape's first square in row-major order
+    // (a piece's anchor). Empty, with an error line, where a square would leave the board.
     CellList GetCanMatchListByMatrix(const BlockMap* matrixFirstBlock, const BlockMatrix& matrix) const;
     CellList GetCanMatchListByContainerFirstBlock(const BlockMap* firstBlock, const BlockMatrix& matrix) const;
     void CheckContainerCanMatch(BlockContainer& container);

@@ -64,6 +64,7 @@ void LevelSolver::Load(const DataLevelInfo& level, LevelSet set) {
         p.styleId = info.styleId;
         p.matrix = style->matrix.get();
         p.blocks = p.matrix->BlockCount();
+        p.shape = map_->bits().ShapeOf(*p.matrix);
         for (int j = 0; j < p.matrix->columns(); ++j)
             if ((*p.matrix)(0, j) == 1) {
                 p.anchorColumn = j;
@@ -104,9 +105,9 @@ void LevelSolver::Restore(const Undo& u) {
         }
 }
 
-bool LevelSolver::Fits(const Piece& p, int r, int c) const {
-    return map_->CheckCanMatchByMatrix(map_->mapBlockList[r][c], *p.matrix);
-}
+bool LevelSolver::Fits(const Piece& p, int r, int c) const { return map_->bits().FitsAt(p.shape, r, c); }
+
+BitBoard::Bits LevelSolver::Corners(const Piece& p) const { return map_->bits().Fits(p.shape); }
 
 LevelSolver::Outcome LevelSolver::Apply(const Piece& p, int r, int c) {
     ++positions_;
@@ -220,14 +221,14 @@ bool LevelSolver::Search(unsigned remaining, int progress, int target) {
             if (last) CountEmpties(empties);
             for (int i = 0; i < int(pieces_.size()); ++i) {
                 if (!(remaining & (1u << i)) || SameAsEarlier(remaining, i)) continue;
-                for (int r = 0; r < kSize; ++r)
-                    for (int c = 0; c < kSize; ++c) {
-                        if (!Fits(pieces_[i], r, c)) continue;
-                        if (last && !Completes(pieces_[i], r, c, empties)) continue;
-                        const int res = tryMove(i, r, c, true);
-                        if (res == 1) return true;
-                        if (res == -1) later.push_back({i, r, c});
-                    }
+                // Each move is undone before the next, so the corners found first stay true.
+                for (BitBoard::Bits f = Corners(pieces_[i]); f; f &= f - 1) {
+                    const int r = BitBoard::Lowest(f) / kSize, c = BitBoard::Lowest(f) % kSize;
+                    if (last && !Completes(pieces_[i], r, c, empties)) continue;
+                    const int res = tryMove(i, r, c, true);
+                    if (res == 1) return true;
+                    if (res == -1) later.push_back({i, r, c});
+                }
             }
         } else {
             for (const Later& m : later)
@@ -247,15 +248,14 @@ bool LevelSolver::PlaceAll(unsigned remaining) {
     for (int i = 0; i < int(pieces_.size()); ++i) {
         if (!(remaining & (1u << i)) || SameAsEarlier(remaining, i)) continue;
         const Piece& p = pieces_[i];
-        for (int r = 0; r < kSize; ++r)
-            for (int c = 0; c < kSize; ++c) {
-                if (!Fits(p, r, c)) continue;
-                Apply(p, r, c);
-                path_.push_back({i, p.styleId, r, c + p.anchorColumn});
-                if (PlaceAll(remaining & ~(1u << i))) return true;
-                path_.pop_back();
-                Restore(undo);
-            }
+        for (BitBoard::Bits f = Corners(p); f; f &= f - 1) {
+            const int r = BitBoard::Lowest(f) / kSize, c = BitBoard::Lowest(f) % kSize;
+            Apply(p, r, c);
+            path_.push_back({i, p.styleId, r, c + p.anchorColumn});
+            if (PlaceAll(remaining & ~(1u << i))) return true;
+            path_.pop_back();
+            Restore(undo);
+        }
     }
     lost_.insert(key);
     return false;
@@ -273,9 +273,8 @@ int LevelSolver::RandomPlay(uint32_t& seed) {
         moves.clear();
         for (int i = 0; i < int(pieces_.size()); ++i) {
             if (!(remaining & (1u << i))) continue;
-            for (int r = 0; r < kSize; ++r)
-                for (int c = 0; c < kSize; ++c)
-                    if (Fits(pieces_[i], r, c)) moves.push_back({i, r, c});
+            for (BitBoard::Bits f = Corners(pieces_[i]); f; f &= f - 1)
+                moves.push_back({i, BitBoard::Lowest(f) / kSize, BitBoard::Lowest(f) % kSize});
         }
         if (moves.empty()) return 0;
         const Move m = moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(rng)];
@@ -319,22 +318,21 @@ SolveResult LevelSolver::Solve(const DataLevelInfo& level, LevelSet set, uint32_
         // Lost positions stay known from move to move; wins are not kept, so each first move is
         // searched until its own win.
         for (int i = 0; i < int(pieces_.size()); ++i)
-            for (int r = 0; r < kSize; ++r)
-                for (int c = 0; c < kSize; ++c) {
-                    if (!Fits(pieces_[i], r, c)) continue;
-                    ++result.firstMoves;
-                    const Outcome o = Apply(pieces_[i], r, c);
-                    int target = startTarget_, progress = 0;
-                    if (set == LevelSet::collect) progress += o.collected;
-                    if (set == LevelSet::clear) {
-                        target += pieces_[i].blocks;
-                        progress += o.lines * kSize;
-                    }
-                    if (progress >= target || Search(all & ~(1u << i), progress, target)) ++result.winningFirstMoves;
-                    Restore(start);
-                    std::copy(std::begin(itemsAtStart), std::end(itemsAtStart), items_);
-                    path_.clear();
+            for (BitBoard::Bits f = Corners(pieces_[i]); f; f &= f - 1) {
+                const int r = BitBoard::Lowest(f) / kSize, c = BitBoard::Lowest(f) % kSize;
+                ++result.firstMoves;
+                const Outcome o = Apply(pieces_[i], r, c);
+                int target = startTarget_, progress = 0;
+                if (set == LevelSet::collect) progress += o.collected;
+                if (set == LevelSet::clear) {
+                    target += pieces_[i].blocks;
+                    progress += o.lines * kSize;
                 }
+                if (progress >= target || Search(all & ~(1u << i), progress, target)) ++result.winningFirstMoves;
+                Restore(start);
+                std::copy(std::begin(itemsAtStart), std::end(itemsAtStart), items_);
+                path_.clear();
+            }
         lost_.clear();
     }
     if (set != LevelSet::obstacle && startTarget_ > 0) {

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/BitBoard.h"
 #include "levels/DataLevelInfo.h"
 
 class MainMap;
@@ -76,6 +77,7 @@ private:
         const BlockMatrix* matrix = nullptr;
         int anchorColumn = 0;  // column of the first square of the matrix's top row
         int blocks = 0;
+        BitBoard::Shape shape;  // the matrix on the solver's board, made once
     };
     struct Undo {
         int8_t counts[81];
@@ -94,6 +96,8 @@ private:
     // Places piece p with its matrix corner at (r, c) (the caller knows it fits).
     Outcome Apply(const Piece& p, int r, int c);
     bool Fits(const Piece& p, int r, int c) const;
+    // Every matrix corner where p fits now, as cell bits (lowest first is row by row).
+    BitBoard::Bits Corners(const Piece& p) const;
     bool Search(unsigned remaining, int progress, int target);
     bool PlaceAll(unsigned remaining);
     std::string Key(unsigned remaining, int progress) const;

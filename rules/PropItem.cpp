@@ -110,8 +110,7 @@ void PropItem::OnToggleSetRotation(bool isOn) {
         PlayClick(*round);
         PlayerManager& pm = PlayerManager::Instance();
         // Switching off costs nothing, so it never needs the means to pay.
-        const bool canPay = pm.CanUseProp(kRotate, 1) || pm.GetPlayerCoins() >= propCost ||
-                            round->gameMode == GameMode::Tutorial;
+        const bool canPay = pm.CanUseProp(kRotate, 1) || pm.GetPlayerCoins() >= propCost || !round->ChargesRotation();
         if (!isOn || canPay) round->SetRotationOn(isOn);
         else ShowNoCoinsTip(*round);
     }

@@ -24,6 +24,12 @@ public:
     // The app going to the background and back.
     virtual void OnPause() {}
     virtual void OnResume() {}
+    // An ad event by its name ("interstitial_opened") for the ad item named `adItemName`.
+    virtual void OnAdEvent(const std::string& adItemName, const std::string& adEvent) {}
+    // An ad error by its name ("interstitial_show_nofill").
+    virtual void OnAdSdkErrorEvent(const std::string& error) {}
+    // A click on a house ad: the placement's event and the campaign.
+    virtual void OnAdRecommendEvent(const std::string& eventName, const std::string& campaignId) {}
 
     // --- the game's reports
     virtual void Init() {}

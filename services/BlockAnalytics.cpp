@@ -129,6 +129,13 @@ void BlockAnalytics::FailLevel(const std::string& level01, const std::string& le
 void BlockAnalytics::LogGameTimeSpan(float) { Am().LogGameTimeSpan(); }
 void BlockAnalytics::OnPause() { Am().OnPause(); }
 void BlockAnalytics::OnResume() { Am().OnResume(); }
+void BlockAnalytics::OnAdEvent(const std::string& adItemName, const std::string& adEvent) {
+    Am().OnAdEvent(adItemName, adEvent);
+}
+void BlockAnalytics::OnAdSdkErrorEvent(const std::string& error) { Am().OnAdSdkErrorEvent(error); }
+void BlockAnalytics::OnAdRecommendEvent(const std::string& eventName, const std::string& campaignId) {
+    Am().OnAdRecommendEvent(eventName, campaignId);
+}
 
 // ------------------------------------------------------------------ daily challenge
 

@@ -42,6 +42,9 @@ public:
     void LogGameTimeSpan(float seconds) override;
     void OnPause() override;
     void OnResume() override;
+    void OnAdEvent(const std::string& adItemName, const std::string& adEvent) override;
+    void OnAdSdkErrorEvent(const std::string& error) override;
+    void OnAdRecommendEvent(const std::string& eventName, const std::string& campaignId) override;
 
     // classic
     void StartClassicLevel() override;

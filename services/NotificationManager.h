@@ -57,8 +57,7 @@ public:
     void PollDue();
     // Clicks on shown reminders reach onClicked here (the services' frame step calls it).
     void PumpEvents();
-    // The game going behind other windows (true) and back.
-    void SetInFront(bool inFront) { inFront_ = inFront; }
+    void SetInFront(bool inFront) override { inFront_ = inFront; }
 
     bool ready = false;
     NotificationSettingCallback ntfSetting;

@@ -29,4 +29,6 @@ public:
     virtual std::string GetNofictionText() { return {}; }
     virtual void SetOneTimeNotification(std::int64_t timeSpanSeconds, const std::string& userData) {}
     virtual void SetRepeatNotification(std::int64_t timeSpanSeconds, const std::string& userData) {}
+    // The game going behind other windows (false) and back: reminders due meanwhile are shown.
+    virtual void SetInFront(bool inFront) {}
 };

@@ -26,7 +26,6 @@
 #include "shell/UIGame.h"
 #include "services/AnalyticsEvents.h"
 #include "services/ServiceHub.h"
-#include "services/NotificationManager.h"
 #include "shell/standin/StandInServices.h"
 #include "ui/AnimationController.h"
 #include "ui/GameObjectPool.h"
@@ -483,7 +482,7 @@ void UIControl::OnApplicationPause(bool paused) {
     if (paused) Services().analytics->OnPause();
     else Services().analytics->OnResume();
     // Reminders due while the game is behind other windows are shown, not just reported.
-    NotificationManager::Instance().SetInFront(!paused);
+    Services().notifications->SetInFront(!paused);
 }
 
 NF_LISTED_FIELDS_DEFINE(UIControl)

@@ -3,8 +3,10 @@
 // builds the boards, fits the canvases to the screen, decides the first screen, and is the
 // one place every dialog of the game is opened from.
 //
-//   UIControl::Instance()->ShowUITipShop();
-//   UIControl::Instance()->ShowRewardedVideo("RVCoins", [] { ... });
+// Views reach it through its interface, handed to them as ZeltoView::Control():
+//
+//   Control().ShowUITipShop();
+//   Control().ShowRewardedVideo("RVCoins", [] { ... });
 #include <functional>
 #include <memory>
 #include <string>
@@ -133,7 +135,7 @@ public:
     void ShowUITipPause() override;
     void ShowUITipWin(int modeId, int collectedCount, int targetCount, bool isWin, const DataReward& reward,
                       std::function<void()> callback) override;
-    void ShowUITipTarget(int modeId);
+    void ShowUITipTarget(int modeId) override;
     // The newest message always shows: an open message tip is closed first.
     void ShowUITipMessage(const std::string& message) override;
     void ShowUITipCalendar() override;

@@ -89,7 +89,7 @@ void UIGame::StartNewGame(GameMode gameMode) {
     StartGame(*entry, false);
     // The target tip pauses the round, so the round must exist before it opens.
     if (entry->targetTip && levelLogic)
-        if (UIControl* c = UIControl::Instance()) c->ShowUITipTarget(static_cast<int>(gameMode));
+        Control().ShowUITipTarget(static_cast<int>(gameMode));
 }
 
 void UIGame::StartChallengeGame(GameMode gameMode, const DateTime& date, int levelIndex) {
@@ -123,7 +123,7 @@ RoundConnections UIGame::Connections() {
     c.dialogs = UIControl::InScene();
     c.analytics = &Services().analytics.Get();
     c.levels = &LevelManager::Instance();
-    if (UIControl* control = UIControl::InScene()) c.jigsawLevel = control->SelectedJigsawLevel();
+    c.jigsawLevel = Control().SelectedJigsawLevel();
     c.progressText = textProgrss.Get();
     c.bestScoreText = textBestScore.Get();
     c.bestScoreTag = goBestScoreTag.Get();
@@ -402,14 +402,14 @@ GameObject* OpenedOver(const ZeltoView* screen) {
 void UIGame::OnBtnShowUITipOption() {
     if (levelLogic && levelLogic->GetOverState() && !levelLogic->CanPauseWhenOver()) return;
     PlayClick();
-    if (UIControl* c = UIControl::Instance()) c->ShowUITipPause();
+    Control().ShowUITipPause();
     PauseFor(OpenedOver(this));
 }
 
 void UIGame::OnBtnShowUITipShop() {
     if (levelLogic && levelLogic->GetOverState()) return;
     PlayClick();
-    if (UIControl* c = UIControl::Instance()) c->ShowUITipShop();
+    Control().ShowUITipShop();
     PauseFor(OpenedOver(this));
 }
 
@@ -425,10 +425,9 @@ void UIGame::OnBtnJigsawTip() {
     if (engine::Input::touchCount() != 1) return;
     PlayClick();
     engine::Ref<UIGame> self(this);
-    if (UIControl* c = UIControl::Instance())
-        c->ShowRewardedVideo(AnalyticsEvents::kTagJigsawTip, [self] {
-            if (UIGame* game = self.Get(); game && game->levelLogic) game->levelLogic->Tip();
-        });
+    Control().ShowRewardedVideo(AnalyticsEvents::kTagJigsawTip, [self] {
+        if (UIGame* game = self.Get(); game && game->levelLogic) game->levelLogic->Tip();
+    });
 }
 
 // ------------------------------------------------------------------ pointer and application

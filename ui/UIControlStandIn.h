@@ -35,6 +35,8 @@ public:
     virtual void ShowUITipScoreRecord() { Missing("ShowUITipScoreRecord"); }
     virtual void ShowUITipLanguage() { Missing("ShowUITipLanguage"); }
     virtual void ShowUITipShop() { Missing("ShowUITipShop"); }
+    // The round's goal before its first move (challenge modes, by mode number).
+    virtual void ShowUITipTarget(int modeId) { Missing("ShowUITipTarget"); }
     virtual void ShowUITipMessage(const std::string& message) { Missing("ShowUITipMessage(" + message + ")"); }
     // The jigsaw browser, moved to the page of the highest reached level (UIJigsaw.ShowAndCheck).
     // move: from home (jump to the reached level's page); false: back from a solved level.

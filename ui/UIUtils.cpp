@@ -95,9 +95,8 @@ engine::Routine UIUtils::SetTexture(engine::Image* uiImage, std::string textureL
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) error = "file not found";
     else if (!(texture = engine::Texture::LoadPng(path, path))) error = "not a readable PNG";
-    engine::Log::Info("SetTexture error: " + error + " url: " + url);
-    if (error.empty() && texture)
-        if (engine::Image* img = image.Get()) img->sprite = engine::Sprite::FromTexture(texture);
+    if (!error.empty()) engine::Log::Warning("SetTexture error: " + error + " url: " + url);
+    else if (engine::Image* img = image.Get()) img->sprite = engine::Sprite::FromTexture(texture);
     if (finCallback) finCallback();
     co_return;
 }

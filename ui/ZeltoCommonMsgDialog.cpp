@@ -2,10 +2,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/Localization.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ui/Image.h"
 #include "ui/UIUtils.h"
+
+namespace {
+
+// The fixed "Ok" and "Cancel" read in the player's language wherever the table has them. The
+// question is modal and short-lived, so the label is translated once, when it opens.
+void TranslateLabel(ZeltoCommonMsgDialog* d, size_t button, const char* term) {
+    if (!d || button >= d->buttons.size() || !engine::Localization::HasTerm(term)) return;
+    engine::Button* b = d->buttons[button].Get();
+    if (auto* label = b ? b->gameObject()->GetComponentInChildren<engine::Text>(true) : nullptr)
+        label->text = engine::Localization::Translate(term);
+}
+
+}  // namespace
 
 ZeltoCommonMsgDialog* ZeltoCommonMsgDialog::Show(const std::string& title, const std::string& content,
                                                  std::function<void()> confirm, std::function<void()> cancel,
@@ -13,7 +27,10 @@ ZeltoCommonMsgDialog* ZeltoCommonMsgDialog::Show(const std::string& title, const
     std::vector<MsgBtnData> datas;
     datas.emplace_back(1, "Cancel", UIUtils::ColorWithHtmlStr("#A9A9A9"), std::move(cancel));
     datas.emplace_back(2, "Ok", UIUtils::ColorWithHtmlStr("#51C5C1"), std::move(confirm));
-    return Show(title, content, datas, parent);
+    ZeltoCommonMsgDialog* d = Show(title, content, datas, parent);
+    TranslateLabel(d, 0, kCancelTerm);
+    TranslateLabel(d, 1, kOkTerm);
+    return d;
 }
 
 ZeltoCommonMsgDialog* ZeltoCommonMsgDialog::Show(const std::string& title, const std::string& content,
@@ -21,7 +38,9 @@ ZeltoCommonMsgDialog* ZeltoCommonMsgDialog::Show(const std::string& title, const
     std::vector<MsgBtnData> datas;
     datas.emplace_back(1, "Ok", UIUtils::ColorWithHtmlStr("#51C5C1"), std::move(confirm));
     datas.back().textSize = 35;
-    return Show(title, content, datas, parent);
+    ZeltoCommonMsgDialog* d = Show(title, content, datas, parent);
+    TranslateLabel(d, 0, kOkTerm);
+    return d;
 }
 
 ZeltoCommonMsgDialog* ZeltoCommonMsgDialog::Show(const std::string& title, const std::string& content,

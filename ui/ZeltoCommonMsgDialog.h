@@ -33,7 +33,10 @@ public:
     ZeltoCommonMsgDialog() = default;
     NF_LISTED_FIELDS(ZeltoCommonMsgDialog);
 
-    // "Cancel" (grey) and "Ok" (teal).
+    static constexpr const char* kOkTerm = "ADS_TEXT_MSG_OK";
+    static constexpr const char* kCancelTerm = "ADS_TEXT_MSG_CANCEL";
+
+    // "Cancel" (grey) and "Ok" (teal), labelled in the player's language.
     static ZeltoCommonMsgDialog* Show(const std::string& title, const std::string& content,
                                       std::function<void()> confirm, std::function<void()> cancel,
                                       engine::GameObject* parent);

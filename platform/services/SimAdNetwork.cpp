@@ -132,7 +132,7 @@ public:
         const bool fills = net_.Draw() < u.fillRate;
         std::weak_ptr<SimBanner> weak = shared_from_this();
         AdError err{u.noFillCode, u.noFillMessage};
-        net_.Post(u.workerThread, u.loadDelay, [weak, fills, err] {
+        net_.PostAt(u.workerThread, net_.LoadStart() + u.loadDelay, [weak, fills, err] {
             auto self = weak.lock();
             if (!self || self->destroyed_) return;
             self->loaded_ = fills;
@@ -411,7 +411,9 @@ void SimAdNetwork::SetRequestConfiguration(const RequestConfiguration& c) {
 void SimAdNetwork::Initialize(std::function<void(const std::vector<AdapterStatus>&)> onComplete) {
     std::vector<AdapterStatus> adapters = profile_.adapters;
     if (adapters.empty()) adapters.push_back({"com.google.ads.mediation.sim.SimMediationAdapter", true, "Ready"});
-    Post(profile_.startOnWorker, profile_.startDelay, [onComplete, adapters] {
+    // A second start-up completes with the first one.
+    if (startDue_ < 0) startDue_ = now_ + std::max(0.0f, profile_.startDelay);
+    PostAt(profile_.startOnWorker, startDue_, [onComplete, adapters] {
         if (onComplete) onComplete(adapters);
     });
 }
@@ -425,14 +427,18 @@ void SimAdNetwork::Load(AdFormat format, const std::string& unitId, LoadCompleti
     const bool fills = Draw() < u.fillRate;
     std::shared_ptr<SimFullScreen> ad = fills ? std::make_shared<SimFullScreen>(*this, format, unitId) : nullptr;
     AdError err{u.noFillCode, u.noFillMessage};
-    Post(u.workerThread, u.loadDelay, [ad, err, completion] {
+    PostAt(u.workerThread, LoadStart() + u.loadDelay, [ad, err, completion] {
         if (completion) completion(ad, ad ? AdError{} : err);
     });
 }
 
-void SimAdNetwork::Post(bool worker, float delay, std::function<void()> fn) {
+void SimAdNetwork::Post(bool worker, double delay, std::function<void()> fn) {
+    PostAt(worker, now_ + std::max(0.0, delay), std::move(fn));
+}
+
+void SimAdNetwork::PostAt(bool worker, double due, std::function<void()> fn) {
     std::lock_guard lock(postLock_);
-    pending_.push_back({now_ + std::max(0.0f, delay), order_++, worker, std::move(fn)});
+    pending_.push_back({std::max(now_, due), order_++, worker, std::move(fn)});
 }
 
 double SimAdNetwork::Draw() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }

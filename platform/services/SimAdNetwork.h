@@ -9,6 +9,7 @@
 //
 // Its random source is its own, seeded by the profile, never the game's, so a seeded game
 // replays the same with or without it. Time is the sum of the dt given to Tick.
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -83,8 +84,12 @@ public:
 
     // Internals shared with the ad objects.
     struct Impl;
-    void Post(bool worker, float delay, std::function<void()> fn);
+    void Post(bool worker, double delay, std::function<void()> fn);
+    void PostAt(bool worker, double due, std::function<void()> fn);
     double Draw();  // uniform in [0, 1)
+    // When a load asked for now begins: one asked for while the start-up runs is held until
+    // the start-up completes, as the real library holds it.
+    double LoadStart() const { return std::max(now_, startDue_); }
     engine::GameObject* Canvas() const;
 
     class SimBanner;
@@ -109,6 +114,7 @@ private:
     };
     std::vector<Pending> pending_;
     std::uint64_t order_ = 0;
+    double startDue_ = -1;  // when the start-up completes; negative until it is asked for
     std::mutex postLock_;
     std::shared_ptr<SimFullScreen> showing_;
     int workerCallbacks_ = 0;

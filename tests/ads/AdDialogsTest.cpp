@@ -154,6 +154,32 @@ TEST_F(AdDialogsTest, TheUpgradeQuestionNeverOpensALinkThatIsNotHttp) {
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(AdDialogsTest, TheUpgradeQuestionsButtonsReadInThePlayersLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {{"Deutsch", {"Abbrechen", "OK"}}, {"Español", {"Cancelar", "Aceptar"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(engine::Localization::SetLanguage(c.language));
+        AppOpts("force_redirect=2;redirect_url=https://store.example/new");
+        logic->ShowUpgradeDialog();
+        Frames(1);
+        auto dialogs = Open<ZeltoCommonMsgDialog>();
+        ASSERT_EQ(dialogs.size(), 1u);
+        std::vector<std::string> labels;
+        for (auto& b : dialogs[0]->buttons) labels.push_back(b->gameObject()->GetComponentInChildren<engine::Text>(true)->text);
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(dialogs[0]->btnDataList.back().text, "Ok") << "the button itself is still the confirm one";
+        opened.clear();
+        dialogs[0]->buttons.back()->onClick.Invoke();
+        Frames(1);
+        EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/new"});
+    }
+    engine::Localization::SetLanguage("English");
+}
+
 TEST_F(AdDialogsTest, TheConsentQuestionComesOnceUntilAnsweredAndNeverTwice) {
     DataGDPRConfirm::Instance().Init();
     ASSERT_TRUE(DataGDPRConfirm::Instance().GetGDPRFirstShow());

@@ -198,4 +198,61 @@ TEST_F(AdapterTest, SimulatedCallbacksFromTheWorkerArriveOnTheMainThread) {
     EXPECT_GT(sim.workerCallbacks(), 4);
 }
 
+// The simulated library holds a load asked for during its start-up until the start-up has
+// completed; its own delay runs from then.
+TEST_F(AdapterTest, SimulatedLoadsAskedForDuringTheStartUpWaitForIt) {
+    struct Case {
+        const char* name;
+        bool start;      // the start-up is asked for at 0
+        float askAt;     // when the load is asked for
+        bool banner;
+        double answerAt;
+    };
+    // Start-up 1 s, load 0.25 s.
+    const Case cases[] = {
+        {"never started", false, 0.0f, false, 0.25},
+        {"asked with the start-up", true, 0.0f, false, 1.25},
+        {"asked while it runs", true, 0.5f, false, 1.25},
+        {"banner while it runs", true, 0.5f, true, 1.25},
+        {"asked after it", true, 1.5f, false, 1.75},
+    };
+    platform::SimProfile profile;
+    std::string error;
+    ASSERT_TRUE(platform::SimProfile::FromJson(
+        R"({"startDelay": 1, "startThread": "main", "default": {"fillRate": 1, "loadDelay": 0.25}})", profile, error))
+        << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SimAdNetwork sim(profile);
+        double startedAt = -1, answeredAt = -1;
+        bool filled = false, answerAfterStart = false;
+        auto answered = [&](bool fill) {
+            answeredAt = sim.now();
+            filled = fill;
+            answerAfterStart = !c.start || startedAt >= 0;
+        };
+        if (c.start) sim.Initialize([&](const auto&) { startedAt = sim.now(); });
+        std::shared_ptr<platform::BannerView> banner;
+        bool asked = false;
+        for (int step = 0; step < 60; ++step) {
+            if (!asked && sim.now() >= c.askAt - 1e-6) {
+                asked = true;
+                if (c.banner) {
+                    banner = sim.CreateBanner("b", {}, platform::BannerAnchor::Bottom);
+                    banner->onLoaded = [&] { answered(true); };
+                    banner->Load();
+                } else {
+                    sim.Load(platform::AdFormat::Interstitial, "f",
+                             [&](std::shared_ptr<platform::FullScreenAd> ad, const platform::AdError&) { answered(ad != nullptr); });
+                }
+            }
+            sim.Tick(0.05f);
+        }
+        if (c.start) EXPECT_NEAR(startedAt, 1.0, 0.03);
+        EXPECT_NEAR(answeredAt, c.answerAt, 0.03);
+        EXPECT_TRUE(filled);
+        EXPECT_TRUE(answerAfterStart) << "the answer comes after the start-up's";
+    }
+}
+
 }  // namespace

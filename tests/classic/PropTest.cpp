@@ -12,6 +12,12 @@ namespace {
 constexpr int kRotate = 1;
 constexpr int kRefresh = 2;
 
+// A mode whose turns are free (the tutorial's kind) says so through its hook.
+struct FreeTurns : GameSudoku {
+    using GameSudoku::GameSudoku;
+    bool ChargesRotation() const override { return false; }
+};
+
 class PropTest : public ClassicFixture {
 protected:
     PropItem* rotation = nullptr;
@@ -87,11 +93,6 @@ TEST_F(PropTest, CountersShowTheStockAndThePriceWhenNoneIsLeft) {
 }
 
 TEST_F(PropTest, PlacingATurnedPieceChargesAPropFirstThenCoins) {
-    // A mode whose turns are free (the tutorial's kind) says so through its hook.
-    struct FreeTurns : GameSudoku {
-        using GameSudoku::GameSudoku;
-        bool ChargesRotation() const override { return false; }
-    };
     struct Case {
         const char* name;
         int props, coins, turns;
@@ -166,12 +167,16 @@ TEST_F(PropTest, SwitchingOnNeedsAPropOrTheCoins) {
         const char* name;
         int props, coins;
         bool on;
+        bool freeTurns = false;
     } cases[] = {
         {"a prop", 1, 0, true},
         {"exactly the price", 0, 100, true},
         {"too few coins", 0, 99, false},
+        {"a mode with free turns, nothing to pay with", 0, 0, true, true},
     };
     for (const Case& c : cases) {
+        makeGame = nullptr;
+        if (c.freeTurns) makeGame = [](const RoundConnections& l) { return std::make_unique<FreeTurns>(l); };
         Start(true);
         SetStock(c.props, 5, c.coins);
         SetUpProps();

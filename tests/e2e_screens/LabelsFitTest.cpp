@@ -5,11 +5,14 @@
 
 #include "platform/engine/DrawList.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/sdl/SdlFonts.h"
+#include "shell/ShellComponents.h"
 #include "tests/screens/ScreensFixture.h"
 #include "ui/Localize.h"
 #include "ui/TransformHelper.h"
+#include "ui/ZeltoCommonMsgDialog.h"
 
 using namespace screenstest;
 
@@ -19,6 +22,7 @@ class LabelsFit : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
+        RegisterShellComponents();  // the ads' dialogs
         if (!fonts.ok()) GTEST_SKIP() << "no fonts on this machine";
         engine::FontMetrics::SetCurrent(&fonts);
     }
@@ -51,7 +55,8 @@ TEST_F(LabelsFit, EveryLabelFitsInEveryLanguage) {
                              "UIHome", "UIGame", "UIAccounts", "UIAccountsNewBest", "UIDailyClear", "UIDailyFailed",
                              "UIStatistics", "UIOptions", "UIPause", "UILanguage", "UIStore", "UITrophyDisplay",
                              "UIDailyChallenge", "UIDailyInformation", "ItemDailyQuestTip", "UITipDailyTask",
-                             "UITipDailyChallenge", "UITipCalendar"}) {
+                             "UITipDailyChallenge", "UITipCalendar", "ZeltoQuitWindow", "ZeltoAdQuit",
+                             "ZeltoAdBreak", "UIGDPRConfirmDialog"}) {
         GameObject* go = engine::Prefabs::Instantiate(name, floatCanvas);
         ASSERT_TRUE(go) << name;
         roots.push_back(go);
@@ -66,6 +71,10 @@ TEST_F(LabelsFit, EveryLabelFitsInEveryLanguage) {
                 ASSERT_NE(t, nullptr) << loc->term;
                 const engine::Rect box = t->transform().rect();
                 const std::string where = root->name + ": " + t->text;
+                // Scrolled text grows with its lines: nothing to overflow.
+                const auto* fitter = t->gameObject()->GetComponent<engine::ContentSizeFitter>();
+                if (t->wrap && fitter && fitter->verticalFit == engine::ContentSizeFitter::FitMode::PreferredSize)
+                    continue;
                 if (!t->wrap) {
                     EXPECT_LE(t->preferredWidth(), box.width) << where;
                 } else {
@@ -78,6 +87,33 @@ TEST_F(LabelsFit, EveryLabelFitsInEveryLanguage) {
                     if (!label->gameObject()->GetComponent<Localize>())
                         EXPECT_LE(label->preferredWidth(), label->transform().rect().width)
                             << root->name << "/" << b->gameObject()->name << ": " << label->text;
+        }
+    }
+}
+
+// The upgrade question, with one button and with two: title, text and the buttons' labels.
+TEST_F(LabelsFit, TheUpgradeQuestionFitsInEveryLanguage) {
+    for (const std::string& language : engine::Localization::Languages()) {
+        SCOPED_TRACE(language);
+        engine::Localization::SetLanguage(language);
+        const std::string title = engine::Localization::Translate("ADS_TEXT_UPGRADE_TITLE");
+        const std::string content = engine::Localization::Translate("ADS_TEXT_UPGRADE_CONTENT");
+        for (ZeltoCommonMsgDialog* d : {ZeltoCommonMsgDialog::Show(title, content, [] {}, [] {}, floatCanvas),
+                                        ZeltoCommonMsgDialog::Show(title, content, [] {}, floatCanvas)}) {
+            ASSERT_NE(d, nullptr);
+            Frames(2);
+            engine::Text& t = *d->uiTitle;
+            EXPECT_LE(t.preferredWidth(), t.transform().rect().width) << t.text;
+            engine::Text& c = *d->uiContent;
+            EXPECT_LE(Lines(c, c.transform().rect().width) * c.preferredHeight(), c.transform().rect().height) << c.text;
+            ASSERT_FALSE(d->buttons.empty());
+            for (auto& b : d->buttons) {
+                auto* label = b->gameObject()->GetComponentInChildren<engine::Text>(true);
+                ASSERT_NE(label, nullptr);
+                EXPECT_LE(label->preferredWidth(), label->transform().rect().width) << label->text;
+            }
+            GameObject::Destroy(d->gameObject());
+            Frames(1);
         }
     }
 }

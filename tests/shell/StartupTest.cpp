@@ -395,7 +395,7 @@ TEST_F(StartupTest, ConfigurationReadyReadsThePredictionsOnce) {
 
 // ------------------------------------------------------------------ background
 
-TEST_F(StartupTest, TheAppGoingAwayAndBackReachesTheAdsAndAnalytics) {
+TEST_F(StartupTest, TheAppGoingAwayAndBackReachesTheAdsAnalyticsAndReminders) {
     struct Ads : AdCoordinator {
         std::vector<bool> pauses;
         void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
@@ -405,8 +405,13 @@ TEST_F(StartupTest, TheAppGoingAwayAndBackReachesTheAdsAndAnalytics) {
         void OnPause() override { calls.push_back("pause"); }
         void OnResume() override { calls.push_back("resume"); }
     } analytics;
+    struct Reminders : Notifications {
+        std::vector<bool> inFront;
+        void SetInFront(bool front) override { inFront.push_back(front); }
+    } reminders;
     ScopedService<AdCoordinator> adsScope(Services().ads, ads);
     ScopedService<Analytics> analyticsScope(Services().analytics, analytics);
+    ScopedService<Notifications> remindersScope(Services().notifications, reminders);
     Boot();
     engine::Input::QueueApp({engine::AppEvent::Pause, true});
     Frames(1);
@@ -414,8 +419,27 @@ TEST_F(StartupTest, TheAppGoingAwayAndBackReachesTheAdsAndAnalytics) {
     Frames(1);
     EXPECT_EQ(ads.pauses, (std::vector<bool>{true, false}));
     EXPECT_EQ(analytics.calls, (std::vector<std::string>{"pause", "resume"}));
+    // Reminders due while the game is away are shown, not only reported.
+    EXPECT_EQ(reminders.inFront, (std::vector<bool>{false, true}));
     // An installed service is kept: the stand-ins only fill empty slots.
     EXPECT_EQ(&Services().ads.Get(), &ads);
+}
+
+TEST_F(StartupTest, TheAdStacksEventsReachTheInstalledAnalytics) {
+    struct Events : Analytics {
+        std::vector<std::string> calls;
+        void OnAdEvent(const std::string& item, const std::string& event) override { calls.push_back(item + " " + event); }
+        void OnAdSdkErrorEvent(const std::string& error) override { calls.push_back("error " + error); }
+    } analytics;
+    ScopedService<Analytics> analyticsScope(Services().analytics, analytics);
+    Boot();
+    struct Item : AdBase {
+        std::string ToString() const override { return "admob"; }
+    } item;
+    Messenger::Broadcast(MessengerMessages::MESSAGE_ADSDK_EVENT, static_cast<AdBase*>(&item),
+                         AdBase::AdEvent::banner_request);
+    Messenger::Broadcast(MessengerMessages::MESSAGE_ADSDK_ERROR_EVENT, AdSdkError::interstitial_show_nofill);
+    EXPECT_EQ(analytics.calls, (std::vector<std::string>{"admob banner_request", "error interstitial_show_nofill"}));
 }
 
 TEST_F(StartupTest, ANewPlayerGetsTheShippedJigsawLevelTable) {

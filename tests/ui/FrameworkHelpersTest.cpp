@@ -1,5 +1,6 @@
 // Single instances, child lookup, HTML colours, pictures from files and the message dialog.
 #include <filesystem>
+#include <fstream>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
@@ -122,7 +123,11 @@ TEST_F(FrameworkHelpersTest, SetTextureLoadsALocalPictureAndAlwaysCallsBack) {
         std::string url;
         bool loads;
     };
-    const Case cases[] = {{png.string(), true}, {"file://" + png.string(), true}, {(dir / "none.png").string(), false}};
+    std::ofstream((dir / "broken.png").string()) << "not a picture";
+    const Case cases[] = {{png.string(), true},
+                          {"file://" + png.string(), true},
+                          {(dir / "none.png").string(), false},
+                          {(dir / "broken.png").string(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         img->sprite = nullptr;
@@ -135,7 +140,9 @@ TEST_F(FrameworkHelpersTest, SetTextureLoadsALocalPictureAndAlwaysCallsBack) {
         if (c.loads) {
             EXPECT_EQ(img->sprite->rect.width, 128);
         }
-        EXPECT_TRUE(log.Contains("file:///"));
+        // Only a failed load is reported, with the address it tried.
+        EXPECT_EQ(log.ContainsAt(engine::LogLevel::Warning, "SetTexture error: "), !c.loads);
+        EXPECT_EQ(log.Contains("file:///"), !c.loads);
     }
 }
 
