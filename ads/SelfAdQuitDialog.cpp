@@ -8,6 +8,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/services/DeviceServices.h"
 #include "services/AnalyticsManager.h"
+#include "services/EventDefine.h"
 #include "services/Utils.h"
 #include "ui/UIUtils.h"
 
@@ -72,7 +73,7 @@ void SelfAdQuitDialog::OnExitBtn() {
 
 void SelfAdQuitDialog::OnAdClick() {
     if (!adUnit) return;
-    AnalyticsManager::Instance().OnAdRecommendEvent("AD_RECOMMEND_QUIT", adUnit->id);
+    AnalyticsManager::Instance().OnAdRecommendEvent(EventDefine::AD_RECOMMEND_QUIT, adUnit->id);
     engine::Log::Info("OnAdClick : " + adUnit->url);
     platform::Device().OpenUrl(adUnit->url);
     Close(true);

@@ -14,3 +14,19 @@ enum class GameMode : std::int32_t {
     Test = 7,
     Count = 8,
 };
+
+// The mode's name as logs, reports and the script's state write it.
+inline const char* GameModeName(GameMode mode) {
+    switch (mode) {
+        case GameMode::Classic: return "Classic";
+        case GameMode::ScoreChallenge: return "ScoreChallenge";
+        case GameMode::CollectChallenge: return "CollectChallenge";
+        case GameMode::ClearChallenge: return "ClearChallenge";
+        case GameMode::ObstacleChallenge: return "ObstacleChallenge";
+        case GameMode::JigsawLevel: return "JigsawLevel";
+        case GameMode::Tutorial: return "Tutorial";
+        case GameMode::Test: return "Test";
+        case GameMode::Count: return "Count";
+    }
+    return "unknown";
+}

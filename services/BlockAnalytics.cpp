@@ -22,21 +22,6 @@ std::unique_ptr<BlockAnalytics>& Slot() {
 
 AnalyticsManager& Am() { return AnalyticsManager::Instance(); }
 
-const char* ModeName(GameMode mode) {
-    switch (mode) {
-        case GameMode::Classic: return "Classic";
-        case GameMode::ScoreChallenge: return "ScoreChallenge";
-        case GameMode::CollectChallenge: return "CollectChallenge";
-        case GameMode::ClearChallenge: return "ClearChallenge";
-        case GameMode::ObstacleChallenge: return "ObstacleChallenge";
-        case GameMode::JigsawLevel: return "JigsawLevel";
-        case GameMode::Tutorial: return "Tutorial";
-        case GameMode::Test: return "Test";
-        case GameMode::Count: return "Count";
-    }
-    return "?";
-}
-
 }  // namespace
 
 BlockAnalytics& BlockAnalytics::Instance() {
@@ -150,7 +135,7 @@ std::string BlockAnalytics::ChallengeGroup(GameMode mode, int id) {
         default: break;
     }
     if (!format) {
-        engine::Log::Error(std::string("ChallengeGroup Error! mode: ") + ModeName(mode));
+        engine::Log::Error(std::string("ChallengeGroup Error! mode: ") + GameModeName(mode));
         return "";
     }
     return ZeltoGameAnalytics::LevelGroupKey(id, format);

@@ -21,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransformUtility.h"
 #include "rules/GameLevelLogic.h"
+#include "rules/GameMode.h"
 #include "levels/CalendarManager.h"
 #include "levels/LevelManager.h"
 #include "levels/UIDailyChallenge.h"
@@ -51,21 +52,6 @@ const char* StateName(GameState s) {
         case GameState::start: return "start";
         case GameState::playing: return "playing";
         case GameState::complete: return "complete";
-    }
-    return "unknown";
-}
-
-const char* ModeName(GameMode m) {
-    switch (m) {
-        case GameMode::Classic: return "Classic";
-        case GameMode::ScoreChallenge: return "ScoreChallenge";
-        case GameMode::CollectChallenge: return "CollectChallenge";
-        case GameMode::ClearChallenge: return "ClearChallenge";
-        case GameMode::ObstacleChallenge: return "ObstacleChallenge";
-        case GameMode::JigsawLevel: return "JigsawLevel";
-        case GameMode::Tutorial: return "Tutorial";
-        case GameMode::Test: return "Test";
-        case GameMode::Count: break;
     }
     return "unknown";
 }
@@ -276,7 +262,7 @@ nlohmann::ordered_json ScriptGameProbe::State() {
     GameLevelLogic* round = Round();
     if (round) {
         Json r;
-        r["mode"] = ModeName(round->gameMode);
+        r["mode"] = GameModeName(round->gameMode);
         r["state"] = StateName(round->gameState);
         r["paused"] = round->GetPuase();
         r["rotation"] = round->enableRotation;
