@@ -173,6 +173,8 @@ TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewarded
     const engine::Color stem = DrawnAt(*houseShot, *picture, 0.5f, 0.7f);
     EXPECT_TRUE(cap.b > 0.6f && cap.b > cap.r + 0.2f) << cap.r << " " << cap.g << " " << cap.b;
     EXPECT_TRUE(stem.r > 0.8f && stem.g > 0.75f) << stem.r << " " << stem.g << " " << stem.b;
+    // The banner stays in the room the dialog leaves it, not dimmed by the dialog's shade.
+    EXPECT_TRUE(Near(DrawnAt(*houseShot, *AdView("SimBanner"), 0.95f, 0.5f), {0.97f, 0.96f, 0.92f, 1}));
     AdSdk* sdk = AdSdk::Existing();
     EXPECT_TRUE(sdk->interstitialOpen);
     engine::GameObject* close = AdView("ZeltoAdsWindow")->FindDeep("CloseButton");
@@ -191,7 +193,8 @@ TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewarded
     Frames(2);
     auto videoShot = Shot("rewarded_video");
     ASSERT_NE(videoShot, nullptr);
-    // The test ad covers the whole screen: its backdrop at both corners, its card in the middle.
+    // The test ad covers the whole screen, the banner too: its backdrop at both corners (the
+    // lower one on the banner), its card in the middle.
     for (float f : {0.02f, 0.98f})
         EXPECT_TRUE(Near(DrawnAt(*videoShot, *AdView("SimFullScreenAd"), f, f), {0.07f, 0.09f, 0.15f, 1})) << f;
     EXPECT_TRUE(Near(DrawnAt(*videoShot, *AdView("Card"), 0.05f, 0.5f), {0.16f, 0.2f, 0.32f, 1}));
