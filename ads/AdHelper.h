@@ -8,6 +8,7 @@
 
 #include "ads/AdBase.h"
 #include "platform/engine/App.h"
+#include "services/AnalyticsEvents.h"
 #include "ui/Singleton.h"
 
 class AdHelper : public engine::ComponentT<AdHelper, Singleton<AdHelper>> {
@@ -15,10 +16,10 @@ public:
     static constexpr const char* kTypeName = "AdHelper";
     static constexpr const char* Prefs_UnblockBannerTime = "UnblockBannerTime";
     static constexpr const char* Prefs_UnblockIntiTime = "UnblockIntiTime";
-    static constexpr const char* Event_ADBanner_Admob_Click = "ADBanner_Admob_Click";
-    static constexpr const char* Event_ADInterstitial_Admob_Click = "ADInterstitial_Admob_Click";
-    static constexpr const char* Event_ADBanner_Admob_Block = "Event_ADBanner_Admob_Block";
-    static constexpr const char* Event_ADInterstitial_Admob_Block = "Event_ADInterstitial_Admob_Block";
+    static constexpr const char* Event_ADBanner_Admob_Click = AnalyticsEvents::kBannerAdmobClick;
+    static constexpr const char* Event_ADInterstitial_Admob_Click = AnalyticsEvents::kInterstitialAdmobClick;
+    static constexpr const char* Event_ADBanner_Admob_Block = AnalyticsEvents::kBannerAdmobBlock;
+    static constexpr const char* Event_ADInterstitial_Admob_Block = AnalyticsEvents::kInterstitialAdmobBlock;
 
     struct AdChecker {
         bool on = false;

@@ -3,6 +3,7 @@
 #include "ads/AdConfig.h"
 #include "ads/AdSdk.h"
 #include "services/AgeGateController.h"
+#include "services/AnalyticsEvents.h"
 #include "services/Messenger.h"
 #include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
@@ -124,6 +125,5 @@ void AdOpenManager::OnAdOpenCallback(const std::string& adEvent) {
     else if (adEvent == AdOpenEvent_Show) action = "Open";
     else return;
     ZeltoLog::Debug("OnAdEvent adForm: ADOpen,adAction:" + action + ",adType:admob");
-    const std::string name = "ADOpen:" + action + ":admob";
-    Services().analytics->OnEvent(name);
+    Services().analytics->OnEvent(AnalyticsEvents::AdForm(AnalyticsEvents::kAdOpen, action, "admob"));
 }

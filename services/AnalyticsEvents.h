@@ -68,6 +68,7 @@ inline constexpr const char* kPhone = "Phone";
 inline constexpr const char* kAdBanner = "ADBanner";
 inline constexpr const char* kAdInterstitial = "ADInterstitial";
 inline constexpr const char* kAdRewardVideo = "ADRewardVideo";
+inline constexpr const char* kAdOpen = "ADOpen";  // app-open ads
 inline std::string AdForm(const std::string& form, const std::string& action, const std::string& item) {
     return form + ":" + action + ":" + item;
 }

@@ -1,15 +1,17 @@
 #pragma once
-// The dispatcher's own names: ad forms and actions and the ad-error events. Every other event
-// name is in AnalyticsEvents.h.
+// The dispatcher's own names: ad actions and ad-error kinds; the event names themselves come
+// from AnalyticsEvents.h.
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "services/AnalyticsEvents.h"
+
 struct EventDefine {
     // ad forms and actions (the dispatcher's mapping of ad events)
-    static constexpr const char* ADBanner = "ADBanner";
-    static constexpr const char* ADInterstitial = "ADInterstitial";
-    static constexpr const char* ADRewardVideo = "ADRewardVideo";
+    static constexpr const char* ADBanner = AnalyticsEvents::kAdBanner;
+    static constexpr const char* ADInterstitial = AnalyticsEvents::kAdInterstitial;
+    static constexpr const char* ADRewardVideo = AnalyticsEvents::kAdRewardVideo;
     static constexpr const char* AdActionRequest = "Request";
     static constexpr const char* AdActionLoaded = "Loaded";
     static constexpr const char* AdActionOpen = "Open";
@@ -18,9 +20,9 @@ struct EventDefine {
     static constexpr const char* AdActionClick = "Click";
 
     // house-ad clicks
-    static constexpr const char* AD_RECOMMEND_QUIT = "AD_RECOMMEND_QUIT";
-    static constexpr const char* AD_RECOMMEND_ICON = "AD_RECOMMEND_ICON";
-    static constexpr const char* AD_RECOMMEND_INTERSTITIAL = "AD_RECOMMEND_INTERSTITIAL";
+    static constexpr const char* AD_RECOMMEND_QUIT = AnalyticsEvents::kAdRecommendQuit;
+    static constexpr const char* AD_RECOMMEND_ICON = AnalyticsEvents::kAdRecommendIcon;
+    static constexpr const char* AD_RECOMMEND_INTERSTITIAL = AnalyticsEvents::kAdRecommendInterstitial;
 
     // ad errors, sent as "SdkError:{0}"
     static constexpr const char* SdkError_Remoteconfig_Fetch = "Remoteconfig_Fetch";
@@ -37,5 +39,5 @@ inline std::optional<std::string> EventDefine::SdkErrorEventKey(std::string_view
     else if (error == "interstitial_show_nofill") key = SdkError_ShowInti_Nofill;
     else if (error == "rewardvideo_show_nofill") key = SdkError_ShowRewardVideo_Nofill;
     if (!key) return std::nullopt;
-    return std::string("SdkError:") + key;
+    return AnalyticsEvents::SdkError(key);
 }

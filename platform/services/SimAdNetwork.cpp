@@ -283,6 +283,7 @@ public:
     ResponseInfo GetResponseInfo() const override { return {net_.profile().Unit(unit_).adapterClass}; }
 
     bool rewarded() const { return format_ == AdFormat::Rewarded || format_ == AdFormat::RewardedInterstitial; }
+    GameObject* view() const { return view_.Get(); }
 
     // Main thread, while on screen.
     void Step(float dt) {
@@ -445,7 +446,27 @@ double SimAdNetwork::Draw() { return std::uniform_real_distribution<double>(0.0,
 
 GameObject* SimAdNetwork::Canvas() const {
     engine::Scene* scene = engine::Scene::Current();
-    return scene ? scene->Find("AdCanvas") : nullptr;
+    GameObject* canvas = scene ? scene->Find("AdCanvas") : nullptr;
+    if (!canvas) return nullptr;
+    // The library's views sit above the app's own, as native views do: the banner is never
+    // dimmed by a dialog of the game, and a full-screen ad covers both.
+    GameObject* layer = canvas->Find("SimAdLayer");
+    if (!layer) {
+        layer = GameObject::Create("SimAdLayer", canvas);
+        layer->transform().Stretch();
+    }
+    return layer;
+}
+
+void SimAdNetwork::KeepViewsOnTop() {
+    engine::Scene* scene = engine::Scene::Current();
+    GameObject* canvas = scene ? scene->Find("AdCanvas") : nullptr;
+    GameObject* layer = canvas ? canvas->Find("SimAdLayer") : nullptr;
+    if (!layer) return;
+    if (layer->GetSiblingIndex() != static_cast<int>(canvas->childCount()) - 1) layer->SetAsLastSibling();
+    if (showing_)
+        if (GameObject* v = showing_->view())
+            if (v->GetSiblingIndex() != static_cast<int>(layer->childCount()) - 1) v->SetAsLastSibling();
 }
 
 void SimAdNetwork::BeginShow(std::shared_ptr<SimFullScreen> ad) {
@@ -476,6 +497,7 @@ void SimAdNetwork::RunOnWorker(std::vector<std::function<void()>> batch) {
 
 void SimAdNetwork::Tick(float dt) {
     now_ += dt;
+    KeepViewsOnTop();
     if (showing_) {
         auto keep = showing_;
         keep->Step(dt);

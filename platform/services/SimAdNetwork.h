@@ -90,6 +90,7 @@ public:
     // When a load asked for now begins: one asked for while the start-up runs is held until
     // the start-up completes, as the real library holds it.
     double LoadStart() const { return std::max(now_, startDue_); }
+    // Where its views go: a layer of its own, last on the scene's "AdCanvas".
     engine::GameObject* Canvas() const;
 
     class SimBanner;
@@ -99,7 +100,7 @@ public:
 
 private:
     void RunOnWorker(std::vector<std::function<void()>> batch);
-    void UpdateOverlay(float dt);
+    void KeepViewsOnTop();
 
     SimProfile profile_;
     std::mt19937_64 rng_;

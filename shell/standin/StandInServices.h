@@ -1,9 +1,9 @@
 #pragma once
-// The services of this build until the services subsystem replaces them, one object per
-// service: analytics logs each event, keeps the latest and counts finished games; reminders
-// keep the game's callback; the rating prompt is never due; the games service is its
-// interface's own behaviour (never signed in). Ads and remote configuration are the real ones
-// (ads/AdsService.h).
+// Light services for a scene built without GameServices::Install (the shell's tests): the game
+// itself installs the real ones first, so these only fill slots left empty. Analytics logs each
+// event, keeps the latest and counts finished games; reminders keep the game's callback; the
+// rating prompt is never due; the games service is its interface's own behaviour (never signed
+// in). Ads and remote configuration are the real ones (ads/AdsService.h).
 #include <cstddef>
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // The game with the simulated ad network and a configuration and house-ad server in this
 // process: the remote configuration is fetched and steers the ads, a banner shows on the game
-// screen, a house-ad interstitial is downloaded and shown, and a rewarded video pays once.
+// screen, a house-ad interstitial is downloaded and shown, and a rewarded video pays once; the
+// banner, the house ad and the test video are drawn as screenshots and checked at a few pixels.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -9,9 +10,13 @@
 #include "ads/AdConfig.h"
 #include "ads/SelfAd.h"
 #include "ads/AssetDownloader.h"
+#include "ads/SelfAdInterstitial.h"
 #include "ads/SelfAdQuitDialog.h"
 #include "ui/ZeltoCommonMsgDialog.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/ui/UIRenderer.h"
+#include "platform/headless/OffscreenTarget.h"
+#include "platform/headless/SceneDump.h"
 #include "platform/services/DesktopDeviceServices.h"
 #include "shell/ShellFixture.h"
 #include "platform/engine/ui/Button.h"
@@ -99,6 +104,29 @@ protected:
         platform::SetDevice(std::move(device));
         return raw;
     }
+    // The frame drawn as a screenshot is (written under the build folder, "ads-shots/NAME.png").
+    std::unique_ptr<engine::OffscreenTarget> Shot(const std::string& name) {
+        auto target = std::make_unique<engine::OffscreenTarget>(engine::Screen::width(), engine::Screen::height());
+        if (!target->ok()) return nullptr;
+        engine::DrawList list;
+        engine::UIRenderer::Build(app->scene(), list);
+        target->Draw(list);
+        const std::filesystem::path dir = std::filesystem::path(NF_BINARY_DIR) / "ads-shots";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(target->SavePng((dir / (name + ".png")).string()));
+        return target;
+    }
+    // The drawn colour a little inside the object's rectangle, at (fx, fy) of its width and
+    // height from its top-left corner.
+    static engine::Color DrawnAt(const engine::OffscreenTarget& shot, const engine::GameObject& obj, float fx, float fy) {
+        const engine::Rect r = engine::SceneDump::ScreenRect(obj);
+        const int x = static_cast<int>(r.x + r.width * fx);
+        const int y = static_cast<int>(engine::Screen::height() - (r.y + r.height) + r.height * fy);
+        return shot.PixelAt(x, y);
+    }
+    static bool Near(engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
+    }
     static engine::GameObject* AdView(const char* name) {
         engine::GameObject* canvas = engine::Scene::Current()->Find("AdCanvas");
         engine::GameObject* v = canvas ? canvas->FindDeep(name) : nullptr;
@@ -121,11 +149,32 @@ TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewarded
     // A classic game: the banner shows on the game screen.
     Home()->StartGame();
     ASSERT_TRUE(RealFramesUntil([] { return AdView("SimBanner") != nullptr; }, 5));
+    Frames(30);  // the game screen's opening
+    auto bannerShot = Shot("banner");
+    ASSERT_NE(bannerShot, nullptr);
+    // Drawn over the game: the strip's paper at its right end, its orange tag at its left.
+    EXPECT_TRUE(Near(DrawnAt(*bannerShot, *AdView("SimBanner"), 0.95f, 0.5f), {0.97f, 0.96f, 0.92f, 1}));
+    EXPECT_TRUE(Near(DrawnAt(*bannerShot, *AdView("Tag"), 0.5f, 0.15f), {0.95f, 0.68f, 0.15f, 1}));
 
     // The house ad's picture arrives; the paced interstitial shows it.
     ASSERT_TRUE(RealFramesUntil([] { return SelfAd::Instance().InterstitialReady(true); }, 5));
     Services().ads->ShowInterstitial();
     ASSERT_TRUE(RealFramesUntil([] { return AdView("ZeltoAdsWindow") != nullptr; }, 3));
+    Frames(40);  // its opening and the picture
+    auto houseShot = Shot("house_interstitial");
+    ASSERT_NE(houseShot, nullptr);
+    auto* window = AdView("ZeltoAdsWindow")->GetComponent<SelfAdInterstitial>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->uiAdImage.Get(), nullptr);
+    engine::GameObject* picture = window->uiAdImage->gameObject();
+    ASSERT_TRUE(picture->activeInHierarchy()) << "the downloaded picture is shown";
+    // The picture is drawn: the mushroom's blue cap over its cream stem in the middle.
+    const engine::Color cap = DrawnAt(*houseShot, *picture, 0.5f, 0.5f);
+    const engine::Color stem = DrawnAt(*houseShot, *picture, 0.5f, 0.7f);
+    EXPECT_TRUE(cap.b > 0.6f && cap.b > cap.r + 0.2f) << cap.r << " " << cap.g << " " << cap.b;
+    EXPECT_TRUE(stem.r > 0.8f && stem.g > 0.75f) << stem.r << " " << stem.g << " " << stem.b;
+    // The banner stays in the room the dialog leaves it, not dimmed by the dialog's shade.
+    EXPECT_TRUE(Near(DrawnAt(*houseShot, *AdView("SimBanner"), 0.95f, 0.5f), {0.97f, 0.96f, 0.92f, 1}));
     AdSdk* sdk = AdSdk::Existing();
     EXPECT_TRUE(sdk->interstitialOpen);
     engine::GameObject* close = AdView("ZeltoAdsWindow")->FindDeep("CloseButton");
@@ -140,7 +189,15 @@ TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewarded
     int revived = 0;
     Control()->ShowRewardedVideo("RVRive", [&] { ++revived; });
     ASSERT_TRUE(FramesUntil([&] { return sim->IsShowingFullScreen(); }, 1));
-    EXPECT_NE(AdView("SimFullScreenAd"), nullptr);
+    ASSERT_NE(AdView("SimFullScreenAd"), nullptr);
+    Frames(2);
+    auto videoShot = Shot("rewarded_video");
+    ASSERT_NE(videoShot, nullptr);
+    // The test ad covers the whole screen, the banner too: its backdrop at both corners (the
+    // lower one on the banner), its card in the middle.
+    for (float f : {0.02f, 0.98f})
+        EXPECT_TRUE(Near(DrawnAt(*videoShot, *AdView("SimFullScreenAd"), f, f), {0.07f, 0.09f, 0.15f, 1})) << f;
+    EXPECT_TRUE(Near(DrawnAt(*videoShot, *AdView("Card"), 0.05f, 0.5f), {0.16f, 0.2f, 0.32f, 1}));
     Seconds(2.5f);
     sim->CloseShowing();
     Seconds(1);

@@ -1,6 +1,7 @@
 // The game's analytics as a player's run leaves them: the executable plays classic games
 // headless and the two services' files are compared with the events those games must send,
-// built from the scores the games ended with. Without a consent answer nothing is written.
+// built from the scores the games ended with. Without a consent answer nothing is written. With
+// the simulated ad network, paid impressions leave their revenue events.
 // The run has no session bus, so the reminders' start-up fails the same way everywhere.
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,11 +38,11 @@ protected:
     }
 
     // Plays `games` bot games on a store that holds `prefs`; the final scores, in order.
-    std::vector<int> Play(const std::string& prefs, int games) {
+    std::vector<int> Play(const std::string& prefs, int games, const std::string& args = "") {
         if (!prefs.empty()) std::ofstream(dir / "prefs.json") << prefs;
         // No session bus: the reminders take their failure path on every machine.
         const std::string cmd = "SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus '" NF_BINARY_DIR "/ninefold' --bot " + std::to_string(games) +
-                                " --seed 3 --data-dir '" + dir.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+                                " --seed 3 " + args + " --data-dir '" + dir.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         std::ifstream in(dir / "out.txt");
@@ -125,6 +129,62 @@ TEST_F(AnalyticsGameTest, NothingIsWrittenWithoutAnAnswer) {
         EXPECT_TRUE(Lines("ga.jsonl").empty()) << c.prefs;
         EXPECT_TRUE(Lines("app.jsonl").empty()) << c.prefs;
     }
+}
+
+// Paid impressions of the simulated network (every callback on its worker thread) reach the
+// app-analytics file as "iaa_revenue" with the unit's paid value, and the running total is
+// reported once it reaches a cent: the expected lines are replayed from the impressions the
+// run made, against the profile's values per format.
+TEST_F(AnalyticsGameTest, PaidImpressionsReportRevenueAndTheirCentTotals) {
+    // Micros per impression by format; two impressions already pass a cent.
+    const std::map<std::string, std::set<std::int64_t>> paid = {{"banner", {4000, 3000}}, {"interstitial", {7000, 6000}}};
+    const fs::path profile = dir / "profile.json";
+    std::ofstream(profile) << R"({"seed": 7, "startDelay": 0.1,
+        "default": {"fillRate": 1, "loadDelay": 0.2, "thread": "worker", "paidMicros": 5000},
+        "units": {"sim/admob/banner": {"paidMicros": 4000}, "sim/admob2/banner": {"paidMicros": 3000},
+                  "sim/admob/interstitial": {"paidMicros": 7000}, "sim/admob2/interstitial": {"paidMicros": 6000}}})";
+    // Five games: banners from the second, interstitials from the third, a cent passed and some left.
+    ASSERT_EQ(Play(R"({"GDPRConfirm":"{\"firstShow\":false,\"agree\":true}","Prefs_AgeGate_Age":30})", 5,
+                   "--ads 'sim:" + profile.string() + "' --ads-autoclose 0.5")
+                  .size(),
+              5u);
+
+    std::vector<nlohmann::json> revenue;
+    for (const auto& j : Lines("app.jsonl"))
+        if (j["name"] == "iaa_revenue" || j["name"] == "total_iaa_revenue_001") revenue.push_back(j);
+    // Replays the total: each impression adds its value; a cent or more is reported and restarts it.
+    double total = 0;
+    int impressions = 0, totals = 0;
+    for (size_t i = 0; i < revenue.size(); ++i) {
+        const auto& j = revenue[i];
+        ASSERT_EQ(j["name"], "iaa_revenue") << j.dump();
+        const auto& p = j["params"];
+        EXPECT_EQ(p["currency"], "USD");
+        const std::string format = p.value("ad_format", "");
+        ASSERT_TRUE(paid.count(format)) << j.dump();
+        const double value = p["value"].get<double>();
+        EXPECT_EQ(paid.at(format).count(std::llround(value * 1e6)), 1u) << j.dump();
+        EXPECT_FALSE(p.value("ad_network", "").empty());
+        ++impressions;
+        total += value;
+        if (total >= 0.01) {
+            ASSERT_LT(i + 1, revenue.size()) << "the total of " << total << " is not reported";
+            const auto& t = revenue[++i];
+            ASSERT_EQ(t["name"], "total_iaa_revenue_001") << t.dump();
+            EXPECT_NEAR(t["params"]["value"].get<double>(), total, 1e-12);
+            EXPECT_EQ(t["params"]["currency"], "USD");
+            ++totals;
+            total = 0;
+        }
+    }
+    ASSERT_GE(impressions, 2) << "banners and interstitials were shown and paid";
+    EXPECT_GE(totals, 1);
+    std::ifstream in(dir / "prefs.json");
+    const auto prefs = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(prefs.is_object());
+    EXPECT_NEAR(std::stod(prefs.value("Revenue3_0", std::string("0"))), total, 1e-12) << "what is left waits for the next cent";
+    for (const auto& j : Lines("ga.jsonl"))
+        EXPECT_EQ(j.dump().find("iaa_revenue"), std::string::npos) << "revenue is for the app-analytics service only";
 }
 
 }  // namespace
