@@ -165,7 +165,7 @@ Animator::Animator(const Animator& o)
 void Animator::Load(const json& fields, PrefabContext& ctx) {
     if (auto c = fields.find("controller"); c != fields.end()) {
         if (c->is_string()) controller_ = LoadController(c->get<std::string>());
-        if (!controller_) ctx.Error("Animator: controller " + c->dump() + " could not be loaded");
+        if (!controller_) ctx.Error("controller " + c->dump() + " could not be loaded");
     } else {
         controller_ = Parser{"template \"" + ctx.resource() + "\"", {}}.Read(fields);
     }

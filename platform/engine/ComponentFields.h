@@ -21,7 +21,9 @@
 // state that is not listed (what a running component builds for itself) never leaks from a
 // template into a copy; an engine base that lists nothing is copied whole, as it always is. A
 // component that reads more than its list (checks, conversions) defines Load itself and calls
-// LoadListedFields first.
+// LoadListedFields first; keys that Load alone reads (they convert into listed fields) are
+// named in `static constexpr const char* kLoadOnlyKeys[]`. A base that only shares fields
+// (it is never made itself) is FieldsT<T, Base, /*Abstract=*/true>.
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -141,6 +143,8 @@ public:
     virtual void Field(const char* name, const std::vector<const Trackable*>& targets, const std::string& value) = 0;
     // The class also reads fields through a base that does not list them (an engine component).
     virtual void UnlistedBase() {}
+    // A key Load reads beyond the list, converting it into listed fields.
+    virtual void LoadOnlyKey(const char*) {}
 
     template <class M>
     void operator()(const char* name, const M& member) {
@@ -235,10 +239,12 @@ concept Listed = requires(T& t, Copier& c) { T::Fields(c, t, t); };
 // The base of a listed component. The overrides that walk the list are declared in the class
 // with NF_LISTED_FIELDS(T) and defined in its source file with NF_LISTED_FIELDS_DEFINE(T),
 // where the types of the referenced components are complete.
-template <class T, class Base = Component>
-class FieldsT : public ComponentT<T, Base> {
+template <class T, class Base = Component, bool Abstract = false>
+class FieldsT : public std::conditional_t<Abstract, Base, ComponentT<T, Base>> {
+    using Top = std::conditional_t<Abstract, Base, ComponentT<T, Base>>;
+
 public:
-    using ComponentT<T, Base>::ComponentT;
+    using Top::Top;
     using FieldsBase = Base;
     FieldsT() = default;
     bool ListsFields() const override { return true; }
@@ -265,13 +271,15 @@ protected:
         if constexpr (!fields::Listed<Base> && !std::is_same_v<Base, Component>) d.UnlistedBase();
         Base::DescribeFields(d);
         T::Fields(d, static_cast<const T&>(*this));
+        if constexpr (requires { T::kLoadOnlyKeys; })
+            for (const char* key : T::kLoadOnlyKeys) d.LoadOnlyKey(key);
     }
-    template <class, class>
+    template <class, class, bool>
     friend class FieldsT;
 
 private:
-    FieldsT(const FieldsT&, std::true_type) : ComponentT<T, Base>() {}
-    FieldsT(const FieldsT& o, std::false_type) : ComponentT<T, Base>(o) {}
+    FieldsT(const FieldsT&, std::true_type) : Top() {}
+    FieldsT(const FieldsT& o, std::false_type) : Top(o) {}
 };
 
 }  // namespace engine

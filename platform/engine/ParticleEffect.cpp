@@ -12,67 +12,30 @@
 #include "platform/engine/ui/Sprites.h"
 
 namespace engine {
-namespace {
 
 using nlohmann::json;
 
-bool ReadRange(const json& v, ParticleEffect::Range& out) {
-    if (v.is_number()) {
-        out.min = out.max = v.get<float>();
-        return true;
+void FieldKind<ParticleEffect::Range>::Load(const json& j, PrefabContext& ctx, const char* name,
+                                            ParticleEffect::Range& member) {
+    if (j.is_number()) {
+        member.min = member.max = j.get<float>();
+    } else if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
+        member.min = j[0].get<float>();
+        member.max = j[1].get<float>();
+        if (member.max < member.min) std::swap(member.min, member.max);
+    } else {
+        ctx.Error(std::string("\"") + name + "\" is not a number or [min, max]");
     }
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out.min = v[0].get<float>();
-    out.max = v[1].get<float>();
-    if (out.max < out.min) std::swap(out.min, out.max);
-    return true;
 }
 
-}  // namespace
+std::string FieldKind<ParticleEffect::Range>::Describe(const ParticleEffect::Range& r) {
+    return json::array({r.min, r.max}).dump();
+}
+
+NF_LISTED_FIELDS_DEFINE_BUT_LOAD(ParticleEffect)
 
 void ParticleEffect::Load(const json& f, PrefabContext& ctx) {
-    LoadGraphic(f, ctx);
-    if (auto it = f.find("sprite"); it != f.end() && it->is_string() && !it->get<std::string>().empty()) {
-        sprite = Sprites::Get(it->get<std::string>());
-        if (!sprite) ctx.Error("ParticleEffect: no sprite \"" + it->get<std::string>() + "\"; plain squares");
-    }
-    auto number = [&](const char* key, auto& out) {
-        auto it = f.find(key);
-        if (it == f.end()) return;
-        if (it->is_number()) out = it->get<std::remove_reference_t<decltype(out)>>();
-        else ctx.Error(std::string("ParticleEffect: \"") + key + "\" is not a number");
-    };
-    auto flag = [&](const char* key, bool& out) {
-        if (auto it = f.find(key); it != f.end()) {
-            if (it->is_boolean()) out = it->get<bool>();
-            else ctx.Error(std::string("ParticleEffect: \"") + key + "\" is not true/false");
-        }
-    };
-    auto range = [&](const char* key, Range& out) {
-        if (auto it = f.find(key); it != f.end() && !ReadRange(*it, out))
-            ctx.Error(std::string("ParticleEffect: \"") + key + "\" is not a number or [min, max]");
-    };
-    auto colour = [&](const char* key, Color& out) {
-        if (auto it = f.find(key); it != f.end())
-            if (!it->is_string() || !Color::FromHtml(it->get<std::string>().c_str(), out))
-                ctx.Error(std::string("ParticleEffect: bad colour ") + it->dump());
-    };
-    number("burst", burst);
-    number("rate", rate);
-    number("duration", duration);
-    number("angle", angle);
-    number("spread", spread);
-    number("gravity", gravity);
-    number("endSize", endSize);
-    number("maxParticles", maxParticles);
-    number("seed", seed);
-    flag("loop", loop);
-    flag("playOnEnable", playOnEnable);
-    range("lifetime", lifetime);
-    range("speed", speed);
-    range("startSize", startSize);
-    colour("startColor", startColor);
-    colour("endColor", endColor);
+    LoadListedFields(f, ctx);
     burst = std::max(0, burst);
     maxParticles = std::max(0, maxParticles);
 }

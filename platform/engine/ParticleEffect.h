@@ -21,10 +21,11 @@
 
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/UIFields.h"
 
 namespace engine {
 
-class ParticleEffect : public ComponentT<ParticleEffect, Graphic> {
+class ParticleEffect : public FieldsT<ParticleEffect, Graphic> {
 public:
     static constexpr const char* kTypeName = "ParticleEffect";
 
@@ -56,7 +57,28 @@ public:
     int maxParticles = 100;
     uint32_t seed = 0;
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
+    // A copy starts with no particles, as a fresh effect does.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("sprite", s.sprite...);
+        v("burst", s.burst...);
+        v("rate", s.rate...);
+        v("duration", s.duration...);
+        v("loop", s.loop...);
+        v("playOnEnable", s.playOnEnable...);
+        v("lifetime", s.lifetime...);
+        v("speed", s.speed...);
+        v("angle", s.angle...);
+        v("spread", s.spread...);
+        v("gravity", s.gravity...);
+        v("startSize", s.startSize...);
+        v("endSize", s.endSize...);
+        v("startColor", s.startColor...);
+        v("endColor", s.endColor...);
+        v("maxParticles", s.maxParticles...);
+        v("seed", s.seed...);
+    }
+    NF_LISTED_FIELDS(ParticleEffect);
 
     // Starts over: clears what is left, emits the burst, then streams.
     void Play();
@@ -87,6 +109,13 @@ private:
     float emitTime_ = 0;    // seconds since the emission began
     float emitCredit_ = 0;  // fractional particles owed to the stream
     std::mt19937 rng_;
+};
+
+// One number, or [min, max] in either order.
+template <>
+struct FieldKind<ParticleEffect::Range> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, ParticleEffect::Range& member);
+    static std::string Describe(const ParticleEffect::Range& r);
 };
 
 }  // namespace engine

@@ -17,15 +17,17 @@ GameObject* PrefabContext::Resolve(const std::string& path) const {
 }
 
 void PrefabContext::Error(const std::string& text) const {
-    Log::Error("Template \"" + resource_ + "\": " + text);
+    Log::Error("Template \"" + resource_ + "\": " + (where_.empty() ? "" : where_ + ": ") + text);
 }
 
 void PrefabContext::Finish() {
     // Bindings may queue further work (lists of paths); run until nothing is left.
     for (size_t i = 0; i < later_.size(); ++i) {
-        auto fn = std::move(later_[i]);
+        auto [where, fn] = std::move(later_[i]);
+        where_ = std::move(where);
         fn();
     }
+    where_.clear();
     later_.clear();
 }
 
@@ -118,11 +120,13 @@ void ApplyNode(const json& node, GameObject& g, PrefabContext& ctx) {
                 if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
                 // A field of the wrong kind must not take the game down: report it and keep
                 // whatever the component read before.
+                ctx.SetWhere("component \"" + type + "\" on \"" + g.name + "\"");
                 try {
                     c->Load(cj, ctx);
                 } catch (const nlohmann::json::exception& e) {
-                    ctx.Error("component \"" + type + "\" on \"" + g.name + "\": " + e.what());
+                    ctx.Error(e.what());
                 }
+                ctx.SetWhere({});
             }
         }
     }

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,13 +36,13 @@ public:
 
     // Binds `ref` to the component T (or the object, for T = GameObject) at the path held in
     // `pathValue`, once the whole template is built. A missing object or component is logged
-    // with the template's name and leaves the reference empty.
+    // with the template's name and the component that asked, and leaves the reference empty.
     template <class T>
     void Bind(Ref<T>& ref, const nlohmann::json& pathValue) {
         if (!pathValue.is_string()) return;
         std::string path = pathValue.get<std::string>();
         Ref<T>* target = &ref;
-        later_.push_back([this, target, path] {
+        Later([this, target, path] {
             GameObject* g = Resolve(path);
             if (!g) return;
             if constexpr (std::is_same_v<T, GameObject>) {
@@ -52,10 +54,13 @@ public:
             }
         });
     }
-    // For fields that hold a list of paths.
-    void Later(std::function<void()> fn) { later_.push_back(std::move(fn)); }
+    // For fields that hold a list of paths. Runs with the component it was queued for.
+    void Later(std::function<void()> fn) { later_.push_back({where_, std::move(fn)}); }
     GameObject* Resolve(const std::string& path) const;
+    // Logged with the template's name and, while one loads, the component.
     void Error(const std::string& text) const;
+    // The component being loaded (component "Image" on "Icon"); empty between components.
+    void SetWhere(std::string where) { where_ = std::move(where); }
     const std::string& resource() const { return resource_; }
 
     // Loader side.
@@ -65,7 +70,8 @@ public:
 private:
     std::string resource_;
     GameObject* root_ = nullptr;
-    std::vector<std::function<void()>> later_;
+    std::string where_;
+    std::vector<std::pair<std::string, std::function<void()>>> later_;
 };
 
 // Maps a component type name ("Image", "MainMap") to a factory. The engine registers its

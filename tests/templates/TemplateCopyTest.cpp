@@ -2,11 +2,9 @@
 // the same in the copy, and every reference it holds points to the copy's own counterpart
 // (or, for a target outside the template, to the same target). And every component of the
 // game's own in a template has a field list that holds every field the template gives it.
-#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,8 +13,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +20,7 @@
 #include "platform/engine/App.h"
 #include "platform/engine/ComponentFields.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Screen.h"
 #include "shell/ShellComponents.h"
@@ -75,6 +72,7 @@ struct ListedNames : engine::FieldDescriber {
         names.insert(name);
     }
     void UnlistedBase() override { unlistedBase = true; }
+    void LoadOnlyKey(const char* name) override { names.insert(name); }
 };
 
 // Every component object of a template file, those added to a nested template included.
@@ -87,13 +85,9 @@ void ForEachComponentObject(const nlohmann::json& node, const std::function<void
         for (const auto& child : *it) ForEachComponentObject(child, f);
 }
 
-// Some of the engine's own components still read their fields by hand (sprites, curves...).
-bool IsEngineComponent(const engine::Component& c) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && std::string_view(name.get()).starts_with("engine::");
-}
+// The animator reads its template as one controller definition (clips, layers, parameters),
+// not field by field, and copies its controller and its running state by hand.
+bool ReadsItsTemplateWhole(const std::string& type) { return type == "Animator"; }
 
 // Compares every listed field of every component of `tmpl` with `copy`'s; counts the listed
 // components and the bound references.
@@ -166,7 +160,8 @@ TEST(TemplateCopyTest, EveryListedFieldOfEveryComponentIsTheSameInTheCopy) {
 }
 
 // Components that no shipped template holds (the code makes them) read and copy their lists
-// the same way; here with a value in every field kind they use.
+// the same way; here with a value in every field kind they use, and with the forms a field
+// converts from that no shipped template happens to use.
 TEST(TemplateCopyTest, ComponentsTheCodeMakesCopyTheirListsToo) {
     engine::App app;
     RegisterShellComponents();
@@ -190,6 +185,16 @@ TEST(TemplateCopyTest, ComponentsTheCodeMakesCopyTheirListsToo) {
         {"Button", R"("transition": "None", "normalColor": "#FF000080", "targetGraphic": "Child")", "transition",
          "None"},
         {"BoxCollider2D", R"("size": [3, 4], "offset": 2, "isTrigger": true)", "offset", "[2.0,2.0]"},
+        {"Image", R"("color": "#FF0000", "alpha": 0.5)", "color", "[1.0,0.0,0.0,0.5]"},
+        {"Image", R"("fillAmount": 3, "imageType": "Filled", "fillMethod": "Vertical")", "fillAmount", "1.0"},
+        {"Text", R"("text": 42, "align": "LowerRight")", "text", R"("42")"},
+        {"GridLayoutGroup", R"("rows": 3, "startAxis": "Vertical")", "constraint", "FixedRowCount"},
+        {"VerticalLayoutGroup", R"("padding": 4, "reverseArrangement": true)", "padding", "[4.0,4.0,4.0,4.0]"},
+        {"Canvas", R"("renderMode": "Overlay", "sortingLayer": "Top")", "renderMode", "ScreenSpaceOverlay"},
+        {"CanvasScaler", R"("mode": "ConstantPixelSize", "match": 2)", "match", "1.0"},
+        {"ContentSizeFitter", R"("horizontal": true, "vertical": "PreferredSize")", "horizontal", "PreferredSize"},
+        {"ParticleEffect", R"("speed": [300, 100], "loop": true, "seed": 7)", "speed", "[100.0,300.0]"},
+        {"TweenAnimation", R"("kind": "scale", "to": [2, 3], "from": 1, "loopType": "Yoyo")", "to", "[2.0,3.0,1.0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -206,6 +211,48 @@ TEST(TemplateCopyTest, ComponentsTheCodeMakesCopyTheirListsToo) {
         EXPECT_GE(listed, 1);
         engine::GameObject::Destroy(copy);
         app.Tick(1.0f / 60.0f);
+    }
+}
+
+// A value of the wrong kind is logged with its key and leaves the field as it was.
+TEST(TemplateCopyTest, AFieldOfTheWrongKindIsLoggedAndKeepsItsDefault) {
+    engine::App app;
+    RegisterShellComponents();
+    struct Case {
+        const char* type;
+        const char* fields;  // the component's JSON object without "type"
+        const char* error;   // part of the logged error
+        const char* field;   // the field left as it was
+        const char* value;   // ... as it describes itself
+    };
+    const Case cases[] = {
+        {"Image", R"("imageType": "Tiled")", R"(unknown imageType "Tiled")", "imageType", "Simple"},
+        {"Image", R"("sprite": 7)", R"("sprite" is not a sprite name)", "sprite", "none"},
+        {"Image", R"("color": "red")", R"("color" "red" is not a colour)", "color", "[1.0,1.0,1.0,1.0]"},
+        {"Text", R"("align": "Middle")", R"(unknown align "Middle")", "align", "MiddleCenter"},
+        {"Text", R"("text": [1])", R"("text" is not a text)", "text", R"("")"},
+        {"HorizontalLayoutGroup", R"("padding": [1, 2])", R"("padding" is not [left, right, top, bottom])", "padding",
+         "[0.0,0.0,0.0,0.0]"},
+        {"GridLayoutGroup", R"("cellSize": "big")", R"("cellSize" is not [x, y])", "cellSize", "[100.0,100.0]"},
+        {"ContentSizeFitter", R"("vertical": "Wide")", R"("vertical" is not "PreferredSize")", "vertical",
+         "Unconstrained"},
+        {"ParticleEffect", R"("speed": [1, 2, 3])", R"("speed" is not a number or [min, max])", "speed",
+         "[100.0,200.0]"},
+        {"Canvas", R"("renderMode": "World")", R"(unknown renderMode "World")", "renderMode", "ScreenSpaceCamera"},
+        {"LayoutElement", R"("preferredWidth": "wide")", R"("preferredWidth" is not a number)", "preferredWidth",
+         "-1.0"},
+        {"CanvasGroup", R"("interactable": "no")", R"("interactable" is not true or false)", "interactable", "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type + std::string(" ") + c.fields);
+        engine::LogCapture log;
+        const std::string text =
+            std::string(R"({"name": "T", "components": [{"type": ")") + c.type + "\", " + c.fields + "}]}";
+        std::unique_ptr<engine::GameObject> tmpl = engine::Prefabs::Parse(text, c.type);
+        ASSERT_NE(tmpl, nullptr);
+        ASSERT_FALSE(tmpl->components().empty());
+        EXPECT_TRUE(log.ContainsAt(engine::LogLevel::Error, c.error));
+        EXPECT_EQ(Described(*tmpl->components().front(), c.field), c.value);
     }
 }
 
@@ -227,7 +274,7 @@ TEST(TemplateCopyTest, EveryFieldATemplateGivesIsInTheComponentsList) {
             std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Instance().Make(type);
             ASSERT_NE(made, nullptr) << "no component \"" << type << "\"";
             if (!made->ListsFields()) {
-                EXPECT_TRUE(IsEngineComponent(*made)) << type << " is the game's own and lists no fields";
+                EXPECT_TRUE(ReadsItsTemplateWhole(type)) << type << " lists no fields";
                 return;
             }
             ListedNames listed;

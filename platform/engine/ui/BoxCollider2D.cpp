@@ -5,7 +5,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ui/Physics2D.h"
-#include "platform/engine/ui/UIJson.h"
 
 namespace engine {
 

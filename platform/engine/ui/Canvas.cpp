@@ -45,19 +45,10 @@ void Canvas::LateUpdate() {
     LayoutGroup::UpdateTree(*gameObject());
 }
 
-void Canvas::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    if (auto it = f.find("renderMode"); it != f.end() && it->is_string()) {
-        std::string m = it->get<std::string>();
-        if (m == "Overlay" || m == "ScreenSpaceOverlay") renderMode = RenderMode::ScreenSpaceOverlay;
-        else if (m == "Camera" || m == "ScreenSpaceCamera") renderMode = RenderMode::ScreenSpaceCamera;
-        else ctx.Error("unknown canvas renderMode \"" + m + "\"");
-    }
-    planeDistance = f.value("planeDistance", planeDistance);
-    sortingOrder = f.value("sortingOrder", sortingOrder);
-    overrideSorting = f.value("overrideSorting", overrideSorting);
-    sortingLayerName = f.value("sortingLayer", sortingLayerName);
-    scaleFactor = f.value("scaleFactor", scaleFactor);
-}
+Canvas::Canvas(const Canvas& o) : FieldsT(o), worldCamera(o.worldCamera) { CopyListedFields(o); }
+void Canvas::Load(const nlohmann::json& f, PrefabContext& ctx) { LoadListedFields(f, ctx); }
+void Canvas::RemapReferences(const CloneMap& map) { RemapListedFields(map); }
+void Canvas::DescribeFields(FieldDescriber& d) const { DescribeListedFields(d); }
 
 bool Canvas::isRootCanvas() const {
     for (const GameObject* g = gameObject()->parent(); g; g = g->parent())

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Screen.h"
 
@@ -21,7 +22,7 @@ class Scene;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 
-class Canvas : public ComponentT<Canvas> {
+class Canvas : public FieldsT<Canvas> {
 public:
     static constexpr const char* kTypeName = "Canvas";
 
@@ -33,7 +34,16 @@ public:
     std::string sortingLayerName = "Default";
     float scaleFactor = 1;          // root canvas without a CanvasScaler
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
+    // A copy also keeps the camera code gave the canvas.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("renderMode", s.renderMode...);
+        v("planeDistance", s.planeDistance...);
+        v("sortingOrder", s.sortingOrder...);
+        v("overrideSorting", s.overrideSorting...);
+        v("sortingLayer", s.sortingLayerName...);
+        v("scaleFactor", s.scaleFactor...);
+    }
 
     bool isRootCanvas() const;
     Canvas* rootCanvas();
@@ -64,13 +74,23 @@ public:
     static std::vector<Canvas*> Active(const Scene* scene);
 
     Canvas() = default;
-    Canvas(const Canvas& o) = default;
+    NF_LISTED_FIELDS(Canvas);
     ~Canvas() override;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
+};
+
+// Either the short name or the full one.
+template <>
+struct EnumNames<RenderMode> {
+    static constexpr std::pair<const char*, RenderMode> kNames[] = {
+        {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+        {"Overlay", RenderMode::ScreenSpaceOverlay},
+        {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+        {"Camera", RenderMode::ScreenSpaceCamera}};
 };
 
 }  // namespace engine

@@ -7,12 +7,7 @@
 
 namespace engine {
 
-void CanvasGroup::Load(const nlohmann::json& f, PrefabContext&) {
-    alpha = f.value("alpha", alpha);
-    interactable = f.value("interactable", interactable);
-    blocksRaycasts = f.value("blocksRaycasts", blocksRaycasts);
-    ignoreParentGroups = f.value("ignoreParentGroups", ignoreParentGroups);
-}
+NF_LISTED_FIELDS_DEFINE(CanvasGroup)
 
 namespace {
 // Walks the groups from obj upwards until one ignores its parents.

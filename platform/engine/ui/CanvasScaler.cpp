@@ -10,22 +10,11 @@
 
 namespace engine {
 
+NF_LISTED_FIELDS_DEFINE_BUT_LOAD(CanvasScaler)
+
 void CanvasScaler::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    if (auto it = f.find("mode"); it != f.end() && it->is_string()) {
-        std::string m = it->get<std::string>();
-        if (m == "ConstantPixelSize") uiScaleMode = ScaleMode::ConstantPixelSize;
-        else if (m == "ScaleWithScreenSize") uiScaleMode = ScaleMode::ScaleWithScreenSize;
-        else ctx.Error("unknown CanvasScaler mode \"" + m + "\"");
-    }
-    if (auto it = f.find("referenceResolution"); it != f.end()) {
-        if (it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-            referenceResolution = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-        else
-            ctx.Error("CanvasScaler referenceResolution is not [w, h]");
-    }
-    matchWidthOrHeight = Clamp01(f.value("match", matchWidthOrHeight));
-    scaleFactor = f.value("scaleFactor", scaleFactor);
-    referencePixelsPerUnit = f.value("referencePixelsPerUnit", referencePixelsPerUnit);
+    LoadListedFields(f, ctx);
+    matchWidthOrHeight = Clamp01(matchWidthOrHeight);
 }
 
 float CanvasScaler::ComputeScaleFactor(float w, float h) const {

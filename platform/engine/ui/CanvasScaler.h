@@ -6,11 +6,12 @@
 // Changes take effect at the canvas' next refresh (every LateUpdate, or
 // Canvas::ForceUpdateCanvases).
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
 
-class CanvasScaler : public ComponentT<CanvasScaler> {
+class CanvasScaler : public FieldsT<CanvasScaler> {
 public:
     static constexpr const char* kTypeName = "CanvasScaler";
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -21,11 +22,28 @@ public:
     float matchWidthOrHeight = 0;
     float referencePixelsPerUnit = 100;
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("mode", s.uiScaleMode...);
+        v("scaleFactor", s.scaleFactor...);
+        v("referenceResolution", s.referenceResolution...);
+        v("match", s.matchWidthOrHeight...);
+        v("referencePixelsPerUnit", s.referencePixelsPerUnit...);
+    }
+
+    CanvasScaler() = default;
+    NF_LISTED_FIELDS(CanvasScaler);
     float ComputeScaleFactor(float screenWidth, float screenHeight) const;
 
 protected:
     void OnEnable() override;
+};
+
+template <>
+struct EnumNames<CanvasScaler::ScaleMode> {
+    static constexpr std::pair<const char*, CanvasScaler::ScaleMode> kNames[] = {
+        {"ConstantPixelSize", CanvasScaler::ScaleMode::ConstantPixelSize},
+        {"ScaleWithScreenSize", CanvasScaler::ScaleMode::ScaleWithScreenSize}};
 };
 
 }  // namespace engine

@@ -7,17 +7,16 @@
 
 namespace engine {
 
-void ContentSizeFitter::Load(const nlohmann::json& f, PrefabContext&) {
-    auto mode = [&](const char* key, FitMode& out) {
-        if (auto it = f.find(key); it != f.end()) {
-            if (it->is_boolean()) out = it->get<bool>() ? FitMode::PreferredSize : FitMode::Unconstrained;
-            else if (it->is_string()) out = it->get<std::string>() == "PreferredSize" ? FitMode::PreferredSize
-                                                                                     : FitMode::Unconstrained;
-        }
-    };
-    mode("horizontal", horizontalFit);
-    mode("vertical", verticalFit);
+void FieldKind<ContentSizeFitter::FitMode>::Load(const nlohmann::json& j, PrefabContext& ctx, const char* name,
+                                                 ContentSizeFitter::FitMode& member) {
+    using Mode = ContentSizeFitter::FitMode;
+    if (j.is_boolean()) member = j.get<bool>() ? Mode::PreferredSize : Mode::Unconstrained;
+    else if (j == "PreferredSize") member = Mode::PreferredSize;
+    else if (j == "Unconstrained") member = Mode::Unconstrained;
+    else ctx.Error(std::string("\"") + name + "\" is not \"PreferredSize\", \"Unconstrained\" or true/false");
 }
+
+NF_LISTED_FIELDS_DEFINE(ContentSizeFitter)
 
 void ContentSizeFitter::SetLayout() {
     if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;

@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
@@ -22,8 +23,19 @@ struct UIDrawContext {
     bool visible = true;   // false for a Mask's own graphic with showMaskGraphic off
 };
 
-class Graphic : public Component {
+class Graphic : public FieldsT<Graphic, Component, /*Abstract=*/true> {
 public:
+    // "alpha" after "color" sets the colour's alpha alone.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("color", s.color_...);
+        v("alpha", s.color_.a...);
+        v("raycastTarget", s.raycastTarget...);
+    }
+
+    Graphic() = default;
+    NF_LISTED_FIELDS(Graphic);
+
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     float alpha() const { return color_.a; }
@@ -44,7 +56,6 @@ public:
 
 protected:
     // Reads "color" and "raycastTarget"; derived Load() calls this first.
-    void LoadGraphic(const nlohmann::json& fields, PrefabContext& ctx);
     Color color_ = Color::White();
     Color tint_ = Color::White();
 };

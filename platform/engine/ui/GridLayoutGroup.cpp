@@ -7,26 +7,13 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
-#include "platform/engine/ui/UIJson.h"
 
 namespace engine {
 
+NF_LISTED_FIELDS_DEFINE_BUT_LOAD(GridLayoutGroup)
+
 void GridLayoutGroup::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    LoadLayout(f, ctx);
-    if (auto it = f.find("cellSize"); it != f.end() && !uijson::ReadVec2(*it, cellSize))
-        ctx.Error("GridLayoutGroup cellSize is not [w, h]");
-    if (auto it = f.find("spacing"); it != f.end() && !uijson::ReadVec2(*it, spacing))
-        ctx.Error("GridLayoutGroup spacing is not [x, y]");
-    if (auto it = f.find("startCorner"); it != f.end() && it->is_string()) {
-        std::string s = it->get<std::string>();
-        if (s == "UpperLeft") startCorner = Corner::UpperLeft;
-        else if (s == "UpperRight") startCorner = Corner::UpperRight;
-        else if (s == "LowerLeft") startCorner = Corner::LowerLeft;
-        else if (s == "LowerRight") startCorner = Corner::LowerRight;
-        else ctx.Error("GridLayoutGroup startCorner \"" + s + "\" is unknown");
-    }
-    if (auto it = f.find("startAxis"); it != f.end() && it->is_string())
-        startAxis = it->get<std::string>() == "Vertical" ? Axis::Vertical : Axis::Horizontal;
+    LoadListedFields(f, ctx);
     // "columns": n or "rows": n fix the grid's shape; otherwise as many columns as fit.
     if (auto it = f.find("columns"); it != f.end() && it->is_number_integer()) {
         constraint = Constraint::FixedColumnCount;
@@ -36,7 +23,7 @@ void GridLayoutGroup::Load(const nlohmann::json& f, PrefabContext& ctx) {
         constraintCount = it2->get<int>();
     }
     if (constraintCount < 1) {
-        ctx.Error("GridLayoutGroup column/row count below 1");
+        ctx.Error("column/row count below 1");
         constraintCount = 1;
     }
 }

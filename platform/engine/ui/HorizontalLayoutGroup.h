@@ -6,7 +6,6 @@ namespace engine {
 class HorizontalLayoutGroup : public ComponentT<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
 public:
     static constexpr const char* kTypeName = "HorizontalLayoutGroup";
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override { LoadLine(fields, ctx); }
 
 protected:
     bool IsVertical() const override { return false; }

@@ -8,15 +8,7 @@
 
 namespace engine {
 
-void HorizontalOrVerticalLayoutGroup::LoadLine(const nlohmann::json& f, PrefabContext& ctx) {
-    LoadLayout(f, ctx);
-    spacing = f.value("spacing", spacing);
-    childForceExpandWidth = f.value("childForceExpandWidth", childForceExpandWidth);
-    childForceExpandHeight = f.value("childForceExpandHeight", childForceExpandHeight);
-    childControlWidth = f.value("childControlWidth", childControlWidth);
-    childControlHeight = f.value("childControlHeight", childControlHeight);
-    reverseArrangement = f.value("reverseArrangement", reverseArrangement);
-}
+NF_LISTED_FIELDS_DEFINE(HorizontalOrVerticalLayoutGroup)
 
 Vec2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     bool vertical = IsVertical();

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+// The rows and columns add nothing of their own: each copies and loads as this base does.
+class HorizontalOrVerticalLayoutGroup
+    : public FieldsT<HorizontalOrVerticalLayoutGroup, LayoutGroup, /*Abstract=*/true> {
 public:
     float spacing = 0;
     bool childForceExpandWidth = true;
@@ -16,12 +18,24 @@ public:
     bool childControlHeight = false;
     bool reverseArrangement = false;
 
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("spacing", s.spacing...);
+        v("childForceExpandWidth", s.childForceExpandWidth...);
+        v("childForceExpandHeight", s.childForceExpandHeight...);
+        v("childControlWidth", s.childControlWidth...);
+        v("childControlHeight", s.childControlHeight...);
+        v("reverseArrangement", s.reverseArrangement...);
+    }
+
+    HorizontalOrVerticalLayoutGroup() = default;
+    NF_LISTED_FIELDS(HorizontalOrVerticalLayoutGroup);
+
     void SetLayout() override;
     Vec2 PreferredSize() const override;
 
 protected:
     virtual bool IsVertical() const = 0;
-    void LoadLine(const nlohmann::json& fields, PrefabContext& ctx);
 };
 
 }  // namespace engine

@@ -20,26 +20,12 @@ void Image::SetNativeSize() {
 
 Vec2 Image::PreferredSize() const { return sprite ? sprite->NativeSize() : Vec2{0, 0}; }
 
+NF_LISTED_FIELDS_DEFINE_BUT_LOAD(Image)
+
 void Image::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    LoadGraphic(f, ctx);
-    if (auto it = f.find("sprite"); it != f.end() && it->is_string() && !it->get<std::string>().empty())
-        SetSprite(it->get<std::string>());
-    // "type" names the component itself in a template, so the drawing type has its own key.
-    if (auto it = f.find("imageType"); it != f.end() && it->is_string()) {
-        std::string t = it->get<std::string>();
-        if (t == "Simple") type = Type::Simple;
-        else if (t == "Sliced") type = Type::Sliced;
-        else if (t == "Filled") type = Type::Filled;
-        else ctx.Error("unknown Image type \"" + t + "\"");
-    }
-    preserveAspect = f.value("preserveAspect", preserveAspect);
-    fillCenter = f.value("fillCenter", fillCenter);
-    if (auto it = f.find("fillMethod"); it != f.end() && it->is_string())
-        fillMethod = it->get<std::string>() == "Vertical" ? FillMethod::Vertical : FillMethod::Horizontal;
-    fillOrigin = f.value("fillOrigin", fillOrigin);
-    fillAmount = Clamp01(f.value("fillAmount", fillAmount));
-    pixelsPerUnitMultiplier = f.value("pixelsPerUnitMultiplier", pixelsPerUnitMultiplier);
-    if (f.value("nativeSize", false)) SetNativeSize();
+    LoadListedFields(f, ctx);
+    fillAmount = Clamp01(fillAmount);
+    if (auto it = f.find("nativeSize"); it != f.end() && it->is_boolean() && it->get<bool>()) SetNativeSize();
 }
 
 std::vector<Image::Piece> Image::Pieces() const { return Pieces(transform().rect()); }

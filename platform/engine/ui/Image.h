@@ -8,10 +8,11 @@
 #include "platform/engine/Texture.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/UIFields.h"
 
 namespace engine {
 
-class Image : public ComponentT<Image, Graphic>, public ILayoutElement {
+class Image : public FieldsT<Image, Graphic>, public ILayoutElement {
 public:
     static constexpr const char* kTypeName = "Image";
     enum class Type { Simple, Sliced, Filled };
@@ -26,12 +27,29 @@ public:
     float fillAmount = 1;
     float pixelsPerUnitMultiplier = 1;
 
+    // "type" names the component itself in a template, so the drawing type is "imageType".
+    // "nativeSize": true sizes the rect to the sprite once it is read.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("sprite", s.sprite...);
+        v("imageType", s.type...);
+        v("preserveAspect", s.preserveAspect...);
+        v("fillCenter", s.fillCenter...);
+        v("fillMethod", s.fillMethod...);
+        v("fillOrigin", s.fillOrigin...);
+        v("fillAmount", s.fillAmount...);
+        v("pixelsPerUnitMultiplier", s.pixelsPerUnitMultiplier...);
+    }
+    static constexpr const char* kLoadOnlyKeys[] = {"nativeSize"};
+
+    Image() = default;
+    NF_LISTED_FIELDS(Image);
+
     // Sets the sprite by name (Sprites::Get); an unknown name leaves no sprite.
     void SetSprite(const std::string& name);
     // Resizes the rect to the sprite's size in canvas units.
     void SetNativeSize();
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
     void Draw(DrawList& out, const UIDrawContext& ctx) const override;
     Vec2 PreferredSize() const override;
 
@@ -42,6 +60,17 @@ public:
     };
     std::vector<Piece> Pieces() const;
     std::vector<Piece> Pieces(Rect rect) const;  // for a known rect of the object
+};
+
+template <>
+struct EnumNames<Image::Type> {
+    static constexpr std::pair<const char*, Image::Type> kNames[] = {
+        {"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}};
+};
+template <>
+struct EnumNames<Image::FillMethod> {
+    static constexpr std::pair<const char*, Image::FillMethod> kNames[] = {
+        {"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}};
 };
 
 }  // namespace engine

@@ -9,13 +9,7 @@
 
 namespace engine {
 
-void LayoutElement::Load(const nlohmann::json& f, PrefabContext&) {
-    ignoreLayout = f.value("ignoreLayout", ignoreLayout);
-    preferredWidth = f.value("preferredWidth", preferredWidth);
-    preferredHeight = f.value("preferredHeight", preferredHeight);
-    flexibleWidth = f.value("flexibleWidth", flexibleWidth);
-    flexibleHeight = f.value("flexibleHeight", flexibleHeight);
-}
+NF_LISTED_FIELDS_DEFINE(LayoutElement)
 
 Vec2 LayoutElement::PreferredOf(const GameObject& obj, bool fallbackToRect) {
     Vec2 size{-1, -1};

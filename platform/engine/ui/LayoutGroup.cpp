@@ -8,7 +8,6 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/ContentSizeFitter.h"
-#include "platform/engine/ui/UIJson.h"
 #include "platform/engine/ui/UINodeCache.h"
 
 namespace engine {
@@ -54,23 +53,7 @@ void LayoutGroup::PlaceChild(GameObject& child, float x, float y, Vec2 size, boo
     t.anchoredPosition = {x + s.x * t.pivot.x, -(y + s.y * (1 - t.pivot.y))};
 }
 
-void LayoutGroup::LoadLayout(const nlohmann::json& f, PrefabContext& ctx) {
-    if (auto it = f.find("padding"); it != f.end()) {
-        // [left, right, top, bottom] or one number for all four.
-        if (it->is_number()) {
-            float v = it->get<float>();
-            padding = {v, v, v, v};
-        } else if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
-            padding = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>()};
-        } else {
-            ctx.Error(std::string(TypeName()) + " padding is not [left, right, top, bottom]");
-        }
-    }
-    if (auto it = f.find("childAlignment"); it != f.end()) {
-        if (!it->is_string() || !uijson::ReadAnchor(it->get<std::string>(), childAlignment))
-            ctx.Error(std::string(TypeName()) + " childAlignment " + it->dump() + " is not an anchor name");
-    }
-}
+NF_LISTED_FIELDS_DEFINE(LayoutGroup)
 
 void LayoutGroup::OnEnable() { SetLayout(); }
 

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/DrawList.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/UIFields.h"
 
 namespace engine {
 
@@ -18,8 +20,36 @@ struct RectOffset {
     float vertical() const { return top + bottom; }
 };
 
-class LayoutGroup : public Component, public ILayoutElement {
+// [left, right, top, bottom], or one number for all four.
+template <>
+struct FieldKind<RectOffset> {
+    static void Load(const nlohmann::json& j, PrefabContext& ctx, const char* name, RectOffset& member) {
+        if (j.is_number()) {
+            const float v = j.get<float>();
+            member = {v, v, v, v};
+        } else if (j.is_array() && j.size() == 4 && j[0].is_number() && j[1].is_number() && j[2].is_number() &&
+                   j[3].is_number()) {
+            member = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+        } else {
+            ctx.Error(std::string("\"") + name + "\" is not [left, right, top, bottom]");
+        }
+    }
+    static std::string Describe(const RectOffset& r) {
+        return nlohmann::json::array({r.left, r.right, r.top, r.bottom}).dump();
+    }
+};
+
+class LayoutGroup : public FieldsT<LayoutGroup, Component, /*Abstract=*/true>, public ILayoutElement {
 public:
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("padding", s.padding...);
+        v("childAlignment", s.childAlignment...);
+    }
+
+    LayoutGroup() = default;
+    NF_LISTED_FIELDS(LayoutGroup);
+
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -41,7 +71,6 @@ public:
     static void PlaceChild(GameObject& child, float x, float y, Vec2 size, bool setWidth, bool setHeight);
 
 protected:
-    void LoadLayout(const nlohmann::json& fields, PrefabContext& ctx);
     void OnEnable() override;
     void LateUpdate() override;
 };

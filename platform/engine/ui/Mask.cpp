@@ -4,6 +4,6 @@
 
 namespace engine {
 
-void Mask::Load(const nlohmann::json& f, PrefabContext&) { showMaskGraphic = f.value("showMaskGraphic", showMaskGraphic); }
+NF_LISTED_FIELDS_DEFINE(Mask)
 
 }  // namespace engine

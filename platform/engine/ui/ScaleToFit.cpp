@@ -7,15 +7,7 @@
 
 namespace engine {
 
-void ScaleToFit::Load(const nlohmann::json& f, PrefabContext&) {
-    auto vec = [&](const char* key, Vec2& out) {
-        if (auto it = f.find(key); it != f.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() &&
-                                   (*it)[1].is_number())
-            out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    };
-    vec("size", size);
-    vec("margin", margin);
-}
+NF_LISTED_FIELDS_DEFINE(ScaleToFit)
 
 float ScaleToFit::ScaleFor(Vec2 parent, Vec2 size, Vec2 margin) {
     float s = 1.0f;

@@ -4,17 +4,25 @@
 // designed scale of one. A board made for 9:16 then stays whole on a 20:9 phone, whatever
 // the canvas scaler matches.
 #include "platform/engine/Component.h"
+#include "platform/engine/ComponentFields.h"
 #include "platform/engine/Math.h"
 
 namespace engine {
 
-class ScaleToFit : public ComponentT<ScaleToFit> {
+class ScaleToFit : public FieldsT<ScaleToFit> {
 public:
     static constexpr const char* kTypeName = "ScaleToFit";
     Vec2 size{0, 0};
     Vec2 margin{0, 0};
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("size", s.size...);
+        v("margin", s.margin...);
+    }
+
+    ScaleToFit() = default;
+    NF_LISTED_FIELDS(ScaleToFit);
     // The scale for a parent rect of that size: min(1, room / size) per axis, room = parent - 2 * margin.
     static float ScaleFor(Vec2 parent, Vec2 size, Vec2 margin);
     void Apply();

@@ -6,7 +6,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
-#include "platform/engine/ui/UIJson.h"
 
 namespace engine {
 
@@ -18,20 +17,16 @@ float Text::preferredHeight() const {
     return FontMetrics::Current()->Measure(text, static_cast<float>(fontSize), bold).y;
 }
 
+NF_LISTED_FIELDS_DEFINE_BUT_LOAD(Text)
+
 void Text::Load(const nlohmann::json& f, PrefabContext& ctx) {
-    LoadGraphic(f, ctx);
-    if (auto it = f.find("text"); it != f.end()) {
-        if (it->is_string()) text = it->get<std::string>();
-        else if (it->is_number()) text = it->dump();
-        else ctx.Error("Text \"text\" is not a string");
+    if (auto it = f.find("text"); it != f.end() && it->is_number()) {
+        nlohmann::json written = f;
+        written["text"] = it->dump();
+        LoadListedFields(written, ctx);
+    } else {
+        LoadListedFields(f, ctx);
     }
-    fontSize = f.value("size", fontSize);
-    if (auto it = f.find("align"); it != f.end()) {
-        if (!it->is_string() || !uijson::ReadAnchor(it->get<std::string>(), alignment))
-            ctx.Error("Text align " + it->dump() + " is not an anchor name");
-    }
-    bold = f.value("bold", bold);
-    wrap = f.value("wrap", wrap);
 }
 
 void Text::Draw(DrawList& list, const UIDrawContext& ctx) const {

@@ -7,10 +7,11 @@
 #include "platform/engine/DrawList.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/UIFields.h"
 
 namespace engine {
 
-class Text : public ComponentT<Text, Graphic>, public ILayoutElement {
+class Text : public FieldsT<Text, Graphic>, public ILayoutElement {
 public:
     static constexpr const char* kTypeName = "Text";
     Text() { raycastTarget = false; }
@@ -21,12 +22,22 @@ public:
     bool bold = false;
     bool wrap = true;
 
+    // A number given as the text is shown as written.
+    template <class V, class... S>
+    static void Fields(V&& v, S&... s) {
+        v("text", s.text...);
+        v("size", s.fontSize...);
+        v("align", s.alignment...);
+        v("bold", s.bold...);
+        v("wrap", s.wrap...);
+    }
+    NF_LISTED_FIELDS(Text);
+
     // One line's measured width and height in canvas units.
     float preferredWidth() const;
     float preferredHeight() const;
     Vec2 PreferredSize() const override { return {preferredWidth(), preferredHeight()}; }
 
-    void Load(const nlohmann::json& fields, PrefabContext& ctx) override;
     void Draw(DrawList& out, const UIDrawContext& ctx) const override;
 };
 
