@@ -35,6 +35,9 @@ void ZeltoAgeGate::Start() {
 
 void ZeltoAgeGate::BeforeShow() {
     age = 0;
+    // The knob too: a tap before this (in the gate's first frames) would leave it showing an age
+    // that was not taken, and a tap on the same spot would then change nothing.
+    if (engine::Slider* s = uiSlider.Get()) s->SetValueWithoutNotify(0);
     if (engine::Button* b = uiConfirmBtn.Get()) b->interactable = false;
     ScreenKit::SetText(uiAgeText, "0");
 }

@@ -1,7 +1,11 @@
 // The age gate over the running scene: only a confirmed age passes it, the back key does not,
 // the slider and its background give the age, and a stored age skips the gate.
+#include <cmath>
+
 #include "ShellFixture.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransformUtility.h"
 #include "services/AgeGateController.h"
 #include "ui/UIGDPRConfirmDialog.h"
 #include "ui/ZeltoAgeGate.h"
@@ -92,6 +96,26 @@ TEST_F(AgeGateTest, SliderAndBackgroundGiveTheAge) {
         gate->OnBGClick(c.x);
         EXPECT_FLOAT_EQ(gate->uiSlider->value(), c.slider) << c.x;
     }
+}
+
+// Taps from the frame the gate appears: whatever the knob shows is the age taken, and a tap on the
+// slider's middle gives 50 however early the first one came.
+TEST_F(AgeGateTest, EarlyTapsLeaveTheKnobAndTheAgeAgreeing) {
+    ZeltoAgeGate::ShowAgeGate(Control()->floatCanvas->gameObject(), "https://example.org/privacy", [this] { ++confirmed; });
+    ZeltoAgeGate* gate = Shown();
+    ASSERT_NE(gate, nullptr);
+    const engine::RectTransform& bg = gate->uiSliderBackground->transform();
+    for (int tap = 0; tap < 3; ++tap) {
+        const engine::Vec2 at = engine::RectTransformUtility::LocalToScreen(bg, bg.rect().Center());
+        engine::Input::QueuePointer({engine::PointerPhase::Down, 0, at});
+        engine::Input::QueuePointer({engine::PointerPhase::Up, 0, at});
+        Frames(1);
+        const int shown = static_cast<int>(std::floor(gate->uiSlider->value() * 100.0f));
+        EXPECT_EQ(gate->age, shown) << "tap " << tap;
+        EXPECT_EQ(gate->uiAgeText->text, std::to_string(shown)) << "tap " << tap;
+        EXPECT_EQ(gate->uiConfirmBtn->interactable, shown != 0) << "tap " << tap;
+    }
+    EXPECT_EQ(gate->age, 50);
 }
 
 TEST_F(AgeGateTest, PrivacyButtonOpensWebPagesOnly) {
