@@ -179,7 +179,7 @@ std::optional<int> ScriptGameProbe::FillLinesFor(const std::string& slot, int ro
 
 GameJigsaw* ScriptGameProbe::Jigsaw() {
     GameLevelLogic* round = Round();
-    return round && round->gameMode == GameMode::JigsawLevel ? static_cast<GameJigsaw*>(round) : nullptr;
+    return dynamic_cast<GameJigsaw*>(round);
 }
 
 std::optional<engine::Vec2> ScriptGameProbe::JigsawPressPoint(const std::string& slot, std::string& error) {
