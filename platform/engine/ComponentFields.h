@@ -14,9 +14,10 @@
 //   };
 //
 // Fields are references (Ref<T>, a path in the template), lists of references (of any
-// length, or of a fixed one: std::array), numbers,
-// enumerations (as integers), booleans and texts; a type of the game's own (a sound clip)
-// reads and describes itself through a FieldKind<M> specialisation beside the type. A copy
+// length, or of a fixed one: std::array), numbers, booleans, texts, points (Vec2), three
+// numbers (float[3]), colours and enumerations (as integers, or by name with EnumNames<E>);
+// any other type (a sound clip, a sprite) reads and describes itself through a FieldKind<M>
+// specialisation beside the type. A copy
 // starts from a new object and takes the listed fields of every listed level of its class, so
 // state that is not listed (what a running component builds for itself) never leaks from a
 // template into a copy; an engine base that lists nothing is copied whole, as it always is. A
@@ -26,8 +27,8 @@
 // (it is never made itself) is FieldsT<T, Base, /*Abstract=*/true>.
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <concepts>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
