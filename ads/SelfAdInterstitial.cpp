@@ -4,8 +4,8 @@
 #include "ads/SelfAdWrapper.h"
 #include "platform/engine/Log.h"
 #include "platform/services/DeviceServices.h"
-#include "services/AnalyticsManager.h"
-#include "services/EventDefine.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "ui/UIUtils.h"
 
 NF_LISTED_FIELDS_DEFINE(SelfAdInterstitial)
@@ -57,7 +57,7 @@ void SelfAdInterstitial::OnSetTextureFinish() {
 
 void SelfAdInterstitial::OnAdClick() {
     if (!adUnit) return;
-    AnalyticsManager::Instance().OnAdRecommendEvent(EventDefine::AD_RECOMMEND_INTERSTITIAL, adUnit->id);
+    Services().analytics->OnAdRecommendEvent(AnalyticsEvents::kAdRecommendInterstitial, adUnit->id);
     engine::Log::Info("OnAdClick : " + adUnit->url);
     platform::Device().OpenUrl(adUnit->url);
     Close(true);

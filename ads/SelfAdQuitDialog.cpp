@@ -7,8 +7,8 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
 #include "platform/services/DeviceServices.h"
-#include "services/AnalyticsManager.h"
-#include "services/EventDefine.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "services/Utils.h"
 #include "ui/UIUtils.h"
 
@@ -73,7 +73,7 @@ void SelfAdQuitDialog::OnExitBtn() {
 
 void SelfAdQuitDialog::OnAdClick() {
     if (!adUnit) return;
-    AnalyticsManager::Instance().OnAdRecommendEvent(EventDefine::AD_RECOMMEND_QUIT, adUnit->id);
+    Services().analytics->OnAdRecommendEvent(AnalyticsEvents::kAdRecommendQuit, adUnit->id);
     engine::Log::Info("OnAdClick : " + adUnit->url);
     platform::Device().OpenUrl(adUnit->url);
     Close(true);

@@ -4,8 +4,8 @@
 
 #include "ads/AdSdk.h"
 #include "platform/engine/Prefab.h"
-#include "services/AnalyticsManager.h"
-#include "services/EventDefine.h"
+#include "services/AnalyticsEvents.h"
+#include "services/ServiceHub.h"
 #include "platform/engine/Time.h"
 #include "services/ZeltoLog.h"
 #include "ui/UIUtils.h"
@@ -65,7 +65,7 @@ void UIGiftIcon::OnAdIconClick() {
     if (!currentCampaign) return;
     std::shared_ptr<SelfAdCampaign> campaign = currentCampaign;
     if (AdSdk* sdk = AdSdk::Existing()) sdk->ShowInterstitial(campaign, "IconInterstitial");
-    AnalyticsManager::Instance().OnAdRecommendEvent(EventDefine::AD_RECOMMEND_ICON, campaign->id);
+    Services().analytics->OnAdRecommendEvent(AnalyticsEvents::kAdRecommendIcon, campaign->id);
     if (oneTime) HideIcon();
     else ShowAdIcon();
 }

@@ -179,7 +179,7 @@ std::optional<int> ScriptGameProbe::FillLinesFor(const std::string& slot, int ro
 
 GameJigsaw* ScriptGameProbe::Jigsaw() {
     GameLevelLogic* round = Round();
-    return round && round->gameMode == GameMode::JigsawLevel ? static_cast<GameJigsaw*>(round) : nullptr;
+    return dynamic_cast<GameJigsaw*>(round);
 }
 
 std::optional<engine::Vec2> ScriptGameProbe::JigsawPressPoint(const std::string& slot, std::string& error) {
@@ -329,11 +329,12 @@ nlohmann::ordered_json ScriptGameProbe::State() {
     if (UIControl* control = UIControl::Existing())
         if (UIDailyChallenge* daily = control->uiDailyChallenge.Get(); daily && daily->IsShow() && daily->calendarManager)
             if (CalendarPageManager* page = daily->calendarManager->Page(daily->currentPageIndex)) {
+                // A cell shows one flag for its count of challenges won: flag i for i + 1.
                 auto marksOf = [](const UIDayItem* day) {
                     int n = 0;
                     if (day)
-                        for (const auto& m : day->flagsCrown)
-                            if (m && m->activeInHierarchy()) ++n;
+                        for (size_t i = 0; i < day->flagsCrown.size(); ++i)
+                            if (const auto& m = day->flagsCrown[i]; m && m->activeInHierarchy()) n = int(i) + 1;
                     return n;
                 };
                 Json marked = Json::object();

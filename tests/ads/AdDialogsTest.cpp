@@ -37,9 +37,12 @@ protected:
     std::vector<std::string> opened;
     engine::GameObject* canvas = nullptr;
     AdLogicManager* logic = nullptr;
+    HouseAdClicks analytics;
+    std::unique_ptr<ScopedService<Analytics>> analyticsScope;
 
     void SetUp() override {
         AdsFixture::SetUp();
+        analyticsScope = std::make_unique<ScopedService<Analytics>>(Services().analytics, analytics);
         RegisterShellComponents();
         ASSERT_TRUE(engine::Localization::Load());
         engine::Localization::SetLanguage("English");
@@ -56,6 +59,7 @@ protected:
         SelfAd::Instance().Reset();
         DataGDPRConfirm::Reset();
         platform::SetDevice(nullptr);
+        analyticsScope.reset();
         AdsFixture::TearDown();
     }
     template <class T>
@@ -299,6 +303,7 @@ TEST_F(GiftIconTest, APressShowsTheCampaignAsAHouseAdInterstitial) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->adUnit->id, "a");
     EXPECT_EQ(shown[0]->tracking, "IconInterstitial");
+    EXPECT_EQ(analytics.clicks, std::vector<std::string>{"AD_RECOMMEND_ICON a"});
     AdSdk::Instance()->selfAdWrapper.reset();
 }
 
@@ -320,6 +325,7 @@ TEST_F(AdDialogsTest, TheHouseAdInterstitialReportsOneCloseAndOpensTheCampaignOn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         opened.clear();
+        analytics.clicks.clear();
         AdSdk::BANNER_POSITION = c.banner;
         std::vector<AdBase::AdEvent> events;
         auto wrapper = std::make_shared<SelfAdWrapper>();
@@ -349,6 +355,8 @@ TEST_F(AdDialogsTest, TheHouseAdInterstitialReportsOneCloseAndOpensTheCampaignOn
         EXPECT_EQ(events, (std::vector<AdBase::AdEvent>{AdBase::AdEvent::interstitial_opened,
                                                         AdBase::AdEvent::interstitial_closed}));
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"https://store.example/app.other"} : std::vector<std::string>{});
+        EXPECT_EQ(analytics.clicks, c.opens ? std::vector<std::string>{"AD_RECOMMEND_INTERSTITIAL app.other"}
+                                            : std::vector<std::string>{});
     }
     AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
 }

@@ -17,6 +17,7 @@
 #include "platform/engine/App.h"
 #include "platform/services/AdNetwork.h"
 #include "services/Messenger.h"
+#include "services/ServiceHub.h"
 #include "services/TimerUtils.h"
 #include "support/FreshStore.h"
 
@@ -34,6 +35,14 @@ public:
     RemoteMode GetMode() override { return mode; }
     bool BoolValue(const std::string& key) override { return GetValue(key) == "true"; }
     std::string StringValue(const std::string& key) override { return GetValue(key); }
+};
+
+// The analytics service, recording the house-ad clicks it is told of ("event campaign").
+struct HouseAdClicks : Analytics {
+    std::vector<std::string> clicks;
+    void OnAdRecommendEvent(const std::string& eventName, const std::string& campaignId) override {
+        clicks.push_back(eventName + " " + campaignId);
+    }
 };
 
 // An ad item whose formats the test loads and whose shows it records.

@@ -39,9 +39,12 @@ protected:
     std::vector<std::string> opened;
     engine::GameObject* canvas = nullptr;
     AdLogicManager* logic = nullptr;
+    HouseAdClicks analytics;
+    std::unique_ptr<ScopedService<Analytics>> analyticsScope;
 
     void SetUp() override {
         AdsFixture::SetUp();
+        analyticsScope = std::make_unique<ScopedService<Analytics>>(Services().analytics, analytics);
         RegisterShellComponents();
         ASSERT_TRUE(engine::Localization::Load());
         engine::Localization::SetLanguage("English");
@@ -60,6 +63,7 @@ protected:
         SelfAd::Instance().Reset();
         AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
         platform::SetDevice(nullptr);
+        analyticsScope.reset();
         AdsFixture::TearDown();
     }
     ZeltoQuitWindow* Window() const { return logic->IsQuitDialogActive() ? logic->uiQuit.Get() : nullptr; }
@@ -218,6 +222,7 @@ TEST_F(QuitWindowTest, TheHouseAdDialogsButtonsExitOpenTheCampaignOrOnlyClose) {
         AddCampaign("app.other", kPicture);
         backs = 0;
         opened.clear();
+        analytics.clicks.clear();
         logic->ShowQuit();
         Frames(2);
         SelfAdQuitDialog* d = AdDialog();
@@ -230,6 +235,8 @@ TEST_F(QuitWindowTest, TheHouseAdDialogsButtonsExitOpenTheCampaignOrOnlyClose) {
         EXPECT_EQ(backs, c.backs);
         EXPECT_EQ(opened, c.opensCampaign ? std::vector<std::string>{"https://store.example/app.other"}
                                           : std::vector<std::string>{});
+        EXPECT_EQ(analytics.clicks, c.opensCampaign ? std::vector<std::string>{"AD_RECOMMEND_QUIT app.other"}
+                                                    : std::vector<std::string>{});
     }
 }
 

@@ -345,6 +345,20 @@ TEST_F(ChallengeRound, LossesEndTheRoundAndStoreNothing) {
     EXPECT_EQ(daily.failedDaily, 2);
 }
 
+// The obstacle mode is offered nowhere: with no target it goes on even when nothing fits.
+TEST_F(ChallengeRound, TheObstacleModeHasNoTargetAndNeverEnds) {
+    const int level = Level(DataConfig::Id_ObstacleMode, Board({"211100000"}) + "[ContainersData]\nContainer:1\n");
+    GameChallenge& g = Start(DataConfig::Id_ObstacleMode, level);
+    EXPECT_EQ(g.targetCount(), 0);
+    Place(0, 5, 5);
+    Run(2.0f);
+    EXPECT_EQ(g.gameState, GameState::complete) << "nothing left to place";
+    EXPECT_EQ(endings, 0);
+    EXPECT_TRUE(results.shown.empty());
+    EXPECT_EQ(daily.failedDaily, 0);
+    EXPECT_EQ(g.progressCount(), 0);
+}
+
 TEST_F(ChallengeRound, OnlyTheScoreModeDealsNewTraysAlwaysByPlanTwo) {
     const std::string text = Board({"000000000"}) + "[ContainersData]\nContainer:1\n";
     for (int mode : {DataConfig::Id_ScoreMode, DataConfig::Id_CollectMode}) {

@@ -127,6 +127,12 @@ TEST_F(DailyChallengeScript, TodaysCollectAndClearChallengesAreWonAndMarked) {
         const Json b = State("back");
         EXPECT_NE(b["views"].dump().find("UIDailyChallenge"), std::string::npos) << b.dump();
         ++won;
+        // The day's cell shows one mark per challenge won so far.
+        const std::string today = s["round"]["date"].get<std::string>();
+        ASSERT_TRUE(b["calendar"].is_object()) << b.dump();
+        EXPECT_EQ(b["calendar"]["selected"], today);
+        EXPECT_EQ(b["calendar"]["marks"], won) << b.dump();
+        EXPECT_EQ(b["calendar"]["marked"].value(today, 0), won) << b.dump();
 
         // Stored for today's full date.
         std::ifstream in(data / "prefs.json");

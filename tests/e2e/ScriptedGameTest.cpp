@@ -62,44 +62,9 @@ int ClearLines(Grid& g) {
     return lines;
 }
 
-// The drop that completes most lines, else the one that packs the fullest lines tighter.
-Plan Choose(const Json& state) {
-    const Grid board = state["board"].get<Grid>();
-    Plan best;
-    long bestValue = -1;
-    for (const Json& piece : state["tray"]) {
-        const int ar = piece["anchor"][0], ac = piece["anchor"][1];
-        for (int r = 0; r < 9; ++r)
-            for (int c = 0; c < 9; ++c) {
-                Grid g = board;
-                bool fits = true;
-                for (const Json& sq : piece["squares"]) {
-                    const int rr = r + int(sq[0]) - ar, cc = c + int(sq[1]) - ac;
-                    if (rr < 0 || cc < 0 || rr > 8 || cc > 8 || g[rr][cc]) fits = false;
-                    else g[rr][cc] = 1;
-                }
-                if (!fits) continue;
-                long value = 0;
-                for (int i = 0; i < 9; ++i) {
-                    int n = 0;
-                    for (int k = 0; k < 9; ++k) n += g[i][k] != 0;
-                    value += n * n;
-                }
-                Grid cleared = g;
-                const int lines = ClearLines(cleared);
-                value += lines * 100000L;
-                if (value > bestValue) {
-                    bestValue = value;
-                    best = {int(piece["slot"]), r, c, int(piece["squares"].size()), lines, cleared};
-                }
-            }
-    }
-    return best;
-}
-
-// The drop that ends a game soonest: no clear when it can be helped, and the piece kept away
-// from filled cells, so the board breaks into holes no piece fits.
-Plan ChooseToEnd(const Json& state) {
+// Every legal drop of the tray's pieces, scored by `value` (the board with the piece's cells
+// set to 2, before clears); the best one wins. The board handed on holds 0/1 again.
+Plan BestDrop(const Json& state, const std::function<long(Grid&)>& value) {
     const Grid board = state["board"].get<Grid>();
     Plan best;
     long bestValue = -1;
@@ -115,26 +80,53 @@ Plan ChooseToEnd(const Json& state) {
                     else g[rr][cc] = 2;
                 }
                 if (!fits) continue;
-                long touching = 0;
-                for (int rr = 0; rr < 9; ++rr)
-                    for (int cc = 0; cc < 9; ++cc) {
-                        if (g[rr][cc] != 2) continue;
-                        const int nb[4][2] = {{rr - 1, cc}, {rr + 1, cc}, {rr, cc - 1}, {rr, cc + 1}};
-                        for (auto& n : nb)
-                            if (n[0] >= 0 && n[1] >= 0 && n[0] < 9 && n[1] < 9 && g[n[0]][n[1]] == 1) ++touching;
-                    }
-                for (auto& row : g)
-                    for (int& v : row) v = v != 0;
-                Grid cleared = g;
-                const int lines = ClearLines(cleared);
-                const long value = 1000000L - lines * 10000L - touching;
-                if (value > bestValue) {
-                    bestValue = value;
+                const long v = value(g);
+                if (v > bestValue) {
+                    bestValue = v;
+                    for (auto& row : g)
+                        for (int& x : row) x = x != 0;
+                    Grid cleared = g;
+                    const int lines = ClearLines(cleared);
                     best = {int(piece["slot"]), r, c, int(piece["squares"].size()), lines, cleared};
                 }
             }
     }
     return best;
+}
+
+int LinesAfter(Grid g) {
+    for (auto& row : g)
+        for (int& x : row) x = x != 0;
+    return ClearLines(g);
+}
+
+// The drop that completes most lines, else the one that packs the fullest lines tighter.
+Plan Choose(const Json& state) {
+    return BestDrop(state, [](Grid& g) {
+        long value = 0;
+        for (int i = 0; i < 9; ++i) {
+            int n = 0;
+            for (int k = 0; k < 9; ++k) n += g[i][k] != 0;
+            value += n * n;
+        }
+        return value + LinesAfter(g) * 100000L;
+    });
+}
+
+// The drop that ends a game soonest: no clear when it can be helped, and the piece kept away
+// from filled cells, so the board breaks into holes no piece fits.
+Plan ChooseToEnd(const Json& state) {
+    return BestDrop(state, [](Grid& g) {
+        long touching = 0;
+        for (int rr = 0; rr < 9; ++rr)
+            for (int cc = 0; cc < 9; ++cc) {
+                if (g[rr][cc] != 2) continue;
+                const int nb[4][2] = {{rr - 1, cc}, {rr + 1, cc}, {rr, cc - 1}, {rr, cc + 1}};
+                for (auto& n : nb)
+                    if (n[0] >= 0 && n[1] >= 0 && n[0] < 9 && n[1] < 9 && g[n[0]][n[1]] == 1) ++touching;
+            }
+        return 1000000L - LinesAfter(g) * 10000L - touching;
+    });
 }
 
 class ScriptedGameTest : public ::testing::Test {

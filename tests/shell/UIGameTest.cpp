@@ -17,6 +17,7 @@
 #include "ui/CurrentTopDialog.h"
 #include "ui/TransformHelper.h"
 #include "ui/UIFloatDialog.h"
+#include "ui/UITipTarget.h"
 #include "ui/AnimationController.h"
 #include "ui/AudioManager.h"
 #include "ui/Localize.h"
@@ -447,4 +448,73 @@ TEST_F(UIGameTest, TheHoldSlotBlinksWhenItsTheOnlyWayOut) {
     EXPECT_GT(largest - smallest, 0.05f) << "the slot pulses";
     ASSERT_NE(Game()->animator.Get(), nullptr);
     EXPECT_TRUE(Game()->animator->GetBool("hinting"));
+}
+
+// The target tip holds the challenge's own round (the one just started, not the one before),
+// and lets go however it goes; after it, the pause button and the back key work in every
+// challenge as in the classic game.
+TEST_F(UIGameTest, TheTargetTipHoldsTheNewRoundAndPauseAndBackWorkInEveryChallenge) {
+    Boot();
+    ASSERT_NE(engine::Prefabs::Get(UITipTarget::kResource), nullptr);
+    ASSERT_NE(engine::Prefabs::Get("UIPause"), nullptr);
+    enum class TipGoes { byItself, byBackKey, closedElsewhere };
+    struct Case {
+        GameMode mode;
+        TipGoes tip;
+    };
+    const Case cases[] = {
+        {GameMode::ScoreChallenge, TipGoes::byItself},   {GameMode::CollectChallenge, TipGoes::byBackKey},
+        {GameMode::ClearChallenge, TipGoes::closedElsewhere}, {GameMode::ScoreChallenge, TipGoes::byBackKey},
+    };
+    auto top = [] { return CurrentTopDialog::Instance()->GetCurrentTopDialog(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.mode)) + " tip " + std::to_string(int(c.tip)));
+        StartClassic();  // a round already on the screen
+        GameLevelLogic* before = Round();
+        Game()->StartChallengeGame(c.mode, DateTime(2026, 3, 3), 5);
+        Frames(2);
+        ASSERT_NE(Round(), nullptr);
+        ASSERT_NE(Round(), before);
+        ASSERT_EQ(Round()->gameMode, c.mode);
+        ZeltoView* tip = top();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_NE(dynamic_cast<UITipTarget*>(tip), nullptr) << tip->gameObject()->name;
+        EXPECT_TRUE(Round()->GetPuase()) << "the tip holds the new round";
+
+        switch (c.tip) {
+            case TipGoes::byItself: Seconds(2.5f); break;
+            case TipGoes::byBackKey:
+                engine::Input::QueueKey(engine::KeyCode::Back);
+                Seconds(1);
+                break;
+            case TipGoes::closedElsewhere:
+                tip->Close(false);
+                Frames(2);
+                break;
+        }
+        EXPECT_EQ(top(), Game()) << "the tip has gone";
+        EXPECT_FALSE(Round()->GetPuase()) << "and the round goes on";
+
+        // Back key and pause button, before the first move and after it.
+        for (GameState state : {GameState::start, GameState::playing}) {
+            SCOPED_TRACE(int(state));
+            Round()->SetGameState(state);
+            engine::Input::QueueKey(engine::KeyCode::Back);
+            Seconds(0.5f);
+            ASSERT_NE(top(), Game()) << "the back key opens the pause dialog";
+            EXPECT_TRUE(Round()->GetPuase());
+            engine::Input::QueueKey(engine::KeyCode::Back);
+            Seconds(1);
+            EXPECT_EQ(top(), Game()) << "and closes it";
+            EXPECT_FALSE(Round()->GetPuase());
+            Game()->OnBtnShowUITipOption();
+            Frames(1);
+            ASSERT_NE(top(), Game()) << "the pause button opens it";
+            EXPECT_TRUE(Round()->GetPuase());
+            top()->Close(false);
+            Frames(2);
+            EXPECT_FALSE(Round()->GetPuase());
+        }
+        Round()->SetGameState(GameState::none);
+    }
 }

@@ -10,6 +10,7 @@
 #include "levels/GameScoreBot.h"
 #include "levels/LevelsTool.h"
 #include "platform/engine/App.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/PrefsStore.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<GameScoreBot> bot;
     const engine::App* botApp = nullptr;
     LevelsTool::SetScorePlayer([&](const std::string& text, uint32_t seed) {
+        // The rounds' own notes (starts, wins, dialogs with no screen) would bury the report;
+        // their warnings and errors still show.
+        engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
         if (!bot || botApp != engine::App::Current()) {
             bot.reset();
             if (work.empty()) {
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
             botApp = engine::App::Current();
         }
         const GameScoreBot::Round r = bot->Play(text, seed);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
         return LevelsTool::ScoreRound{r.won, r.score, r.moves};
     });
     const int code = LevelsTool::Run(args, std::cout, std::cerr);
