@@ -176,6 +176,24 @@ test('a classic game is played with the mouse and continues after a reload', asy
   }
 });
 
+test('a finger plays as the mouse does: a tap starts a game, a drag places a piece', async () => {
+  const { browser, cleanup } = await launch();
+  try {
+    const { page } = await openGame(browser, server.url, { touch: true });
+    await toHome(page);
+    await tap(page, 'BtnPlay', 'touch');
+    let s = await until(page, s => s.top === 'UIGame' && s.round && s.tray.length === 3);
+    const fit = firstFit(s);
+    const squares = s.tray[0].squares.length;
+    await place(page, String(fit.slot), fit.row, fit.col, 'touch');
+    s = await until(page, s => s.board.flat().some(v => v > 0) && !s.round.moving);
+    assert.equal(filled(s), squares, 'the piece lies on the board');
+    assert.equal(s.tray.length, 2);
+  } finally {
+    await cleanup();
+  }
+});
+
 test('the back key pauses a game', async () => {
   const { browser, cleanup } = await launch();
   try {

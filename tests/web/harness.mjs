@@ -67,8 +67,10 @@ export async function launch(profileDir) {
   return { browser, userDataDir, cleanup: async () => { await browser.close(); if (!profileDir) await rm(userDataDir, { recursive: true, force: true }); } };
 }
 
-export async function openGame(browser, url) {
+// { touch: true } gives the page a touch screen (set before it loads: chromium reloads otherwise).
+export async function openGame(browser, url, { touch = false } = {}) {
   const page = await browser.newPage();
+  if (touch) await page.setViewport({ width: 540, height: 960, hasTouch: true });
   const errors = [];
   page.on('pageerror', e => errors.push(String(e)));
   page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
@@ -115,14 +117,34 @@ export async function until(page, test, timeout = 10000, arg = null) {
   return state(page);
 }
 
-export async function tap(page, name) {
+// The player's hand: the mouse, or one finger on the page's touch screen.
+function hand(page, input) {
+  if (input === 'touch') {
+    let finger = null;
+    return {
+      tap: (x, y) => page.touchscreen.tap(x, y),
+      down: async (x, y) => { finger = await page.touchscreen.touchStart(x, y); },
+      move: (x, y) => finger.move(x, y),
+      up: () => finger.end(),
+    };
+  }
+  return {
+    tap: (x, y) => page.mouse.click(x, y),
+    down: async (x, y) => { await page.mouse.move(x, y); await page.mouse.down(); },
+    move: (x, y) => page.mouse.move(x, y),
+    up: () => page.mouse.up(),
+  };
+}
+
+export async function tap(page, name, input = 'mouse') {
   const p = await page.evaluate(n => window.ninefold.objectPoint(n), name);
   if (p.error) throw new Error(p.error);
-  await page.mouse.click(p.x, p.y);
+  await hand(page, input).tap(p.x, p.y);
 }
 
 // Drags the tray piece in `slot` onto (row, col) as a player's finger would.
-export async function place(page, slot, row, col) {
+export async function place(page, slot, row, col, input = 'mouse') {
+  const h = hand(page, input);
   // A new tray slides in from below: press once the piece is at rest.
   let p = null;
   for (let tries = 0; tries < 100; ++tries) {
@@ -132,14 +154,14 @@ export async function place(page, slot, row, col) {
     p = q;
     await new Promise(r => setTimeout(r, 100));
   }
-  await page.mouse.move(p.x, p.y);
-  await page.mouse.down();
-  for (let i = 1; i <= 4; ++i) await page.mouse.move(p.x, p.y - 8 * i);  // past the drag threshold
+  await h.down(p.x, p.y);
+  for (let i = 1; i <= 4; ++i) await h.move(p.x, p.y - 8 * i);  // past the drag threshold
   await until(page, s => (s.round && s.round.moving) || (s.jigsaw && s.jigsaw.held !== null));
-  const at = await page.evaluate((r, c, x, y) => window.ninefold.dropPoint(r, c, x, y), row, col, p.x, p.y - 32);
+  const from = { x: p.x, y: p.y - 32 };
+  const at = await page.evaluate((r, c, x, y) => window.ninefold.dropPoint(r, c, x, y), row, col, from.x, from.y);
   if (at.error) throw new Error(at.error);
-  await page.mouse.move(at.x, at.y, { steps: 8 });
-  await page.mouse.up();
+  for (let i = 1; i <= 8; ++i) await h.move(from.x + (at.x - from.x) * i / 8, from.y + (at.y - from.y) * i / 8);
+  await h.up();
 }
 
 // Colour of the drawn canvas at page pixel (x, y), as [r, g, b].
