@@ -42,6 +42,7 @@ public:
     void HideBanner() override;
     void ShowInterstitial() override;
     bool IsBannerLoaded() override { return bannerLoaded; }
+    float BannerHeight() override { return bannerLoaded && bannerView ? bannerView->Height() : 0; }
     bool IsInterstitalLoaded() override { return interstitial && interstitial->CanShow(); }
     bool IsVideoLoaded() override { return rewardVideo && rewardVideo->CanShow(); }
     void ShowRewardedVideo() override;

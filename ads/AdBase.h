@@ -68,6 +68,8 @@ public:
     virtual void ShowRewardedVideo() {}
     virtual void ShowRewardedInterstitial() {}
     virtual bool IsBannerLoaded() { return false; }
+    // The screen strip its banner takes while it shows (canvas units), else 0.
+    virtual float BannerHeight() { return 0; }
     virtual bool IsInterstitalLoaded() { return false; }
     virtual bool IsVideoLoaded() { return false; }
     virtual bool IsRVInterstitalLoaded() { return false; }

@@ -41,6 +41,9 @@ public:
     // --- banner
     virtual void ShowBanner() {}
     virtual void HideBanner() {}
+    // The strip of the screen the banner on show takes at its edge (canvas units), 0 when none
+    // shows: screens keep their play area out of it.
+    virtual float BannerRoom() { return 0; }
 
     // --- interstitial at the game's pauses (new classic game, leaving a paused round, ...):
     // the pacing decides whether one shows.

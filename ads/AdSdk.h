@@ -106,6 +106,8 @@ public:
     void SetAdBreakItemCallback(AdBreakItemCallback callback) { adBreakItemCallback = std::move(callback); }
     void ShowBanner();
     void HideBanner();
+    // What the banner on show takes of the screen's height, 0 when none shows.
+    float BannerRoom() const { return isShowBanner && currentBanner ? currentBanner->BannerHeight() : 0; }
     void AutoShowBanner();
     bool ShowInterstitial(const std::vector<std::string>& exclude = {});
     bool ShowSmartInterstitial(int times, const std::vector<std::string>& exclude = {});

@@ -57,6 +57,11 @@ void AdsService::HideBanner() {
     if (AdSdk* sdk = AdSdk::Existing()) sdk->HideBanner();
 }
 
+float AdsService::BannerRoom() {
+    AdSdk* sdk = AdSdk::Existing();
+    return sdk ? sdk->BannerRoom() : 0;
+}
+
 void AdsService::ShowInterstitial() {
     if (AdHelper* h = AdHelper::Existing()) h->ShowInterstitial();
 }

@@ -19,6 +19,7 @@ public:
     void SetCheckShowBannerCallback(std::function<bool()> canShow) override;
     void ShowBanner() override;
     void HideBanner() override;
+    float BannerRoom() override;
     void ShowInterstitial() override;
     bool IsVideoReady() override;
     void ShowRewardedVideo(std::function<void(bool rewarded)> answer) override;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdSdk.h"
 #include "board/MainMap.h"
 #include "board/SaveBox.h"
 #include "levels/LevelManager.h"
@@ -14,6 +15,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/LayoutGroup.h"
+#include "platform/engine/ui/ScaleToFit.h"
 #include "progress/PlayerManager.h"
 #include "rules/GameLevelLogic.h"
 #include "rules/PropItem.h"
@@ -306,10 +308,31 @@ engine::Routine UIGame::DisableLayoutLater(engine::Ref<GameObject> trayParent) {
 
 void UIGame::LateUpdate() {
     UIDialog::LateUpdate();
+    KeepBannerRoom();
     // A pause lasts as long as the dialog that asked for it, however that dialog went.
     if (pausedByDialog_ && Gone(pauseDialog_.Get())) SetPause(false);
     if (levelLogic && (levelLogic->gameState == GameState::playing || levelLogic->gameState == GameState::complete))
         levelLogic->Update();
+}
+
+// The board areas fit between the top bar and a banner on show, so the banner never covers the
+// tray or the hold box. The strip comes off both ends: the content scales about its middle, so
+// its top does not climb into the score labels. Through the anchors: the opening animation moves
+// the areas' positions.
+void UIGame::KeepBannerRoom() {
+    const bool edge = AdSdk::BANNER_POSITION == AdBannerPosition::Bottom || AdSdk::BANNER_POSITION == AdBannerPosition::Top;
+    const float room = edge ? Services().ads->BannerRoom() : 0.0f;
+    const float height = transform().size().y;
+    if (room == bannerRoom_ && height == bannerRoomOf_) return;
+    bannerRoom_ = room;
+    bannerRoomOf_ = height;
+    const float share = height > 0 ? std::clamp(room / height, 0.0f, 0.25f) : 0.0f;
+    engine::GameObject* root = gameObject();
+    for (size_t i = 0; i < root->childCount(); ++i)
+        if (engine::GameObject* area = root->GetChild(i); area->GetComponent<engine::ScaleToFit>()) {
+            area->transform().anchorMin.y = share;
+            area->transform().anchorMax.y = 1.0f - share;
+        }
 }
 
 void UIGame::GameInPlaying() {

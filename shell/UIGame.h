@@ -168,7 +168,11 @@ private:
     void ArmChecks();
     void ArmGameOver();
     void StopCountUp();
+    void KeepBannerRoom();
 
+    // The banner strip the board areas leave free (canvas units).
+    float bannerRoom_ = 0;
+    float bannerRoomOf_ = 0;  // the screen height it was worked out for
     MulticastCallback::Id playingId_ = 0;
     MulticastCallback::Id overId_ = 0;
     // The game-over check of a mode that runs it after each placement; off once the ending started.

@@ -57,6 +57,8 @@ public:
     virtual void Hide() = 0;
     virtual void SetPosition(BannerAnchor anchor) = 0;
     virtual void SetPosition(int x, int y) = 0;
+    // The strip it takes on the ad canvas (canvas units) while it shows; 0 while hidden.
+    virtual float Height() const { return 0; }
     virtual void Destroy() = 0;
     virtual ResponseInfo GetResponseInfo() const = 0;
 };

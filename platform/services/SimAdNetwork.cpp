@@ -184,6 +184,7 @@ public:
         GameObject* v = view_.Get();
         return v && v->activeSelf();
     }
+    float Height() const override { return visible() && !custom_ ? kHeight : 0; }
 
 private:
     void MakeView() {
@@ -214,7 +215,7 @@ private:
     }
     void Place(GameObject* v) {
         auto& rt = v->transform();
-        const float h = 168;
+        const float h = kHeight;
         if (custom_) {
             rt.anchorMin = rt.anchorMax = {0, 1};
             rt.pivot = {0, 1};
@@ -239,6 +240,8 @@ private:
         view_.Reset();
     }
 
+    // An anchored adaptive banner on a phone: about 56 dp, three canvas units a dp.
+    static constexpr float kHeight = 168;
     SimAdNetwork& net_;
     std::string unit_;
     BannerAnchor anchor_;

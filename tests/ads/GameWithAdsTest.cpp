@@ -155,6 +155,26 @@ TEST_F(GameWithAdsTest, RemoteConfigurationBannerHouseAdInterstitialAndARewarded
     // Drawn over the game: the strip's paper at its right end, its orange tag at its left.
     EXPECT_TRUE(Near(DrawnAt(*bannerShot, *AdView("SimBanner"), 0.95f, 0.5f), {0.97f, 0.96f, 0.92f, 1}));
     EXPECT_TRUE(Near(DrawnAt(*bannerShot, *AdView("Tag"), 0.5f, 0.15f), {0.95f, 0.68f, 0.15f, 1}));
+    // The board area keeps out of the banner's strip: the tray's cards and the hold box sit
+    // above it, the board's top stays on the screen.
+    {
+        const engine::Rect banner = engine::SceneDump::ScreenRect(*AdView("SimBanner"));
+        ASSERT_NE(Game(), nullptr);
+        engine::GameObject* area = nullptr;
+        for (size_t i = 0; i < Game()->gameObject()->childCount() && !area; ++i)
+            if (engine::GameObject* c = Game()->gameObject()->GetChild(i); c->activeSelf() && c->FindDeep("Tray")) area = c;
+        ASSERT_NE(area, nullptr);
+        for (const char* name : {"SlotBg0", "SlotBg1", "SlotBg2", "SaveBox"}) {
+            engine::GameObject* part = area->FindDeep(name);
+            ASSERT_NE(part, nullptr) << name;
+            const engine::Rect r = engine::SceneDump::ScreenRect(*part);
+            EXPECT_GE(r.y, banner.y + banner.height - 0.5f) << name << " reaches into the banner";
+        }
+        engine::GameObject* board = area->FindDeep("ItemBoard");
+        ASSERT_NE(board, nullptr);
+        const engine::Rect b = engine::SceneDump::ScreenRect(*board);
+        EXPECT_LE(b.y + b.height, engine::Screen::height() + 0.5f) << "the board's top is off the screen";
+    }
 
     // The house ad's picture arrives; the paced interstitial shows it.
     ASSERT_TRUE(RealFramesUntil([] { return SelfAd::Instance().InterstitialReady(true); }, 5));

@@ -17,9 +17,9 @@ float ScaleToFit::ScaleFor(Vec2 parent, Vec2 size, Vec2 margin) {
 }
 
 void ScaleToFit::Apply() {
-    GameObject* parent = gameObject()->parent();
-    if (!parent) return;
-    const Vec2 room = parent->transform().size();
+    if (!gameObject()->parent()) return;
+    // Its own rect: the parent's when stretched over it, less any strip taken off it (a banner's).
+    const Vec2 room = transform().size();
     if (room.x <= 0 || room.y <= 0) return;
     const float s = ScaleFor(room, size, margin);
     Vec3& scale = transform().localScale;

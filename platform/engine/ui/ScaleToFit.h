@@ -1,7 +1,7 @@
 #pragma once
 // Scales its object uniformly so that content laid out for `size` (canvas units, centred on the
-// object's pivot) fits inside the parent's rect less `margin` on each side; never above its
-// designed scale of one. A board made for 9:16 then stays whole on a 20:9 phone, whatever
+// object's pivot) fits inside its own rect (stretched over the parent, less any strip a banner
+// takes) less `margin` on each side; never above its designed scale of one. A board made for 9:16 then stays whole on a 20:9 phone, whatever
 // the canvas scaler matches.
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentFields.h"
