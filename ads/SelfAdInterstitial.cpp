@@ -1,11 +1,7 @@
 #include "ads/SelfAdInterstitial.h"
 
-#include "ads/AdSdk.h"
 #include "ads/SelfAdWrapper.h"
-#include "platform/engine/Log.h"
-#include "platform/services/DeviceServices.h"
 #include "services/AnalyticsEvents.h"
-#include "services/ServiceHub.h"
 #include "ui/UIUtils.h"
 
 NF_LISTED_FIELDS_DEFINE(SelfAdInterstitial)
@@ -23,18 +19,7 @@ void SelfAdInterstitial::Awake() {
 }
 
 void SelfAdInterstitial::BeforeShow() {
-    engine::GameObject* box = boxRectTrans.Get();
-    if (!box) return;
-    engine::RectTransform& t = box->transform();
-    t.Stretch();
-    const float room = static_cast<float>(SelfAdWrapper::BANNER_HEIGHT);
-    if (AdSdk::BANNER_POSITION == AdBannerPosition::Bottom) {
-        t.sizeDelta = {0, -room};
-        t.anchoredPosition = {0, room / 2};
-    } else if (AdSdk::BANNER_POSITION == AdBannerPosition::Top) {
-        t.sizeDelta = {0, -room};
-        t.anchoredPosition = {0, -room / 2};
-    }
+    SelfAdWrapper::LeaveBannerRoom(boxRectTrans.Get());
 }
 
 void SelfAdInterstitial::ShowAdInterstitial(std::function<void()> afterClose) {
@@ -57,9 +42,7 @@ void SelfAdInterstitial::OnSetTextureFinish() {
 
 void SelfAdInterstitial::OnAdClick() {
     if (!adUnit) return;
-    Services().analytics->OnAdRecommendEvent(AnalyticsEvents::kAdRecommendInterstitial, adUnit->id);
-    engine::Log::Info("OnAdClick : " + adUnit->url);
-    platform::Device().OpenUrl(adUnit->url);
+    SelfAdWrapper::OpenCampaign(*adUnit, AnalyticsEvents::kAdRecommendInterstitial);
     Close(true);
 }
 

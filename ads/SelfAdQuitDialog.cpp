@@ -2,13 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/AdSdk.h"
 #include "ads/SelfAdWrapper.h"
-#include "platform/engine/Log.h"
 #include "platform/engine/Prefab.h"
-#include "platform/services/DeviceServices.h"
 #include "services/AnalyticsEvents.h"
-#include "services/ServiceHub.h"
 #include "services/Utils.h"
 #include "ui/UIUtils.h"
 
@@ -29,19 +25,7 @@ void SelfAdQuitDialog::Awake() {
 }
 
 void SelfAdQuitDialog::BeforeShow() {
-    engine::GameObject* box = boxRectTrans.Get();
-    if (!box) return;
-    // The banner keeps its strip; the dialog's box ends where it begins.
-    engine::RectTransform& t = box->transform();
-    t.Stretch();
-    const float room = static_cast<float>(SelfAdWrapper::BANNER_HEIGHT);
-    if (AdSdk::BANNER_POSITION == AdBannerPosition::Bottom) {
-        t.sizeDelta = {0, -room};
-        t.anchoredPosition = {0, room / 2};
-    } else if (AdSdk::BANNER_POSITION == AdBannerPosition::Top) {
-        t.sizeDelta = {0, -room};
-        t.anchoredPosition = {0, -room / 2};
-    }
+    SelfAdWrapper::LeaveBannerRoom(boxRectTrans.Get());
 }
 
 void SelfAdQuitDialog::ShowQuitDialog() {
@@ -73,8 +57,6 @@ void SelfAdQuitDialog::OnExitBtn() {
 
 void SelfAdQuitDialog::OnAdClick() {
     if (!adUnit) return;
-    Services().analytics->OnAdRecommendEvent(AnalyticsEvents::kAdRecommendQuit, adUnit->id);
-    engine::Log::Info("OnAdClick : " + adUnit->url);
-    platform::Device().OpenUrl(adUnit->url);
+    SelfAdWrapper::OpenCampaign(*adUnit, AnalyticsEvents::kAdRecommendQuit);
     Close(true);
 }

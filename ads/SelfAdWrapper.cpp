@@ -4,6 +4,8 @@
 #include "ads/AdSdk.h"
 #include "ads/SelfAd.h"
 #include "platform/engine/Log.h"
+#include "platform/services/DeviceServices.h"
+#include "services/ServiceHub.h"
 #include "services/ZeltoLog.h"
 
 void SelfAdWrapper::Init(engine::GameObject* go, EventCallback callback) {
@@ -64,4 +66,24 @@ void SelfAdWrapper::ShowInterstitial(std::shared_ptr<SelfAdCampaign> adUnit, con
         if (auto self = weak.lock()) self->SafeCallback(AdEvent::interstitial_closed);
     });
     SafeCallback(AdEvent::interstitial_opened);
+}
+
+void SelfAdWrapper::LeaveBannerRoom(engine::GameObject* box) {
+    if (!box) return;
+    engine::RectTransform& t = box->transform();
+    t.Stretch();
+    const float room = static_cast<float>(BANNER_HEIGHT);
+    if (AdSdk::BANNER_POSITION == AdBannerPosition::Bottom) {
+        t.sizeDelta = {0, -room};
+        t.anchoredPosition = {0, room / 2};
+    } else if (AdSdk::BANNER_POSITION == AdBannerPosition::Top) {
+        t.sizeDelta = {0, -room};
+        t.anchoredPosition = {0, -room / 2};
+    }
+}
+
+void SelfAdWrapper::OpenCampaign(const SelfAdCampaign& campaign, const char* event) {
+    Services().analytics->OnAdRecommendEvent(event, campaign.id);
+    engine::Log::Info("OnAdClick : " + campaign.url);
+    platform::Device().OpenUrl(campaign.url);
 }

@@ -13,6 +13,10 @@
 class SelfAdWrapper : public AdSelfBase {
 public:
     static constexpr int BANNER_HEIGHT = 100;
+    // A house-ad dialog covers the screen but leaves the banner its strip.
+    static void LeaveBannerRoom(engine::GameObject* box);
+    // The player tapped a campaign: report it under `event` and open its page.
+    static void OpenCampaign(const SelfAdCampaign& campaign, const char* event);
     engine::Ref<engine::GameObject> canvasGo;
     engine::Ref<SelfAdInterstitial> uiInterstitial;
 

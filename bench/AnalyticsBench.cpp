@@ -47,8 +47,8 @@ struct AnalyticsSetUp {
     }
 };
 
-void BM_AnalyticsEvent(benchmark::State& state) {
-    AnalyticsSetUp setUp(platform::AnalyticsConsent::Granted);
+// One design event per iteration.
+void LogEvents(benchmark::State& state) {
     AnalyticsManager& am = AnalyticsManager::Instance();
     int i = 0;
     for (auto _ : state) {
@@ -61,6 +61,11 @@ void BM_AnalyticsEvent(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_AnalyticsEvent(benchmark::State& state) {
+    AnalyticsSetUp setUp(platform::AnalyticsConsent::Granted);
+    LogEvents(state);
 }
 BENCHMARK(BM_AnalyticsEvent);
 
@@ -107,17 +112,7 @@ void BM_AnalyticsEventWithCollector(benchmark::State& state) {
     platform::SetAnalyticsCollector("http://127.0.0.1:9/collect");
     {
         AnalyticsSetUp setUp(platform::AnalyticsConsent::Granted);
-        AnalyticsManager& am = AnalyticsManager::Instance();
-        int i = 0;
-        for (auto _ : state) {
-            am.OnEvent("Level_Complete", static_cast<float>(i++ % 4000));
-            if (i % 2000 == 0) {
-                state.PauseTiming();
-                platform::FlushAnalytics();
-                state.ResumeTiming();
-            }
-        }
-        state.SetItemsProcessed(state.iterations());
+        LogEvents(state);
     }
     platform::SetAnalyticsCollector("");
 }

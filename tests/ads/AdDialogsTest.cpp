@@ -14,7 +14,7 @@
 #include "platform/services/DesktopDeviceServices.h"
 #include "services/DataGDPRConfirm.h"
 #include "shell/ShellComponents.h"
-#include "tests/ads/AdsFixture.h"
+#include "tests/ads/HouseAdDialogsFixture.h"
 #include "ui/ZeltoCommonMsgDialog.h"
 
 namespace {
@@ -32,35 +32,19 @@ protected:
 const std::string kPicture = std::string(NF_BINARY_DIR) + "/assets/Texture/jigsaw_img_c6.png";
 const std::string kIcon = std::string(NF_BINARY_DIR) + "/assets/Texture/gift_box.png";
 
-class AdDialogsTest : public AdsFixture {
+class AdDialogsTest : public HouseAdDialogsFixture {
 protected:
     std::vector<std::string> opened;
-    engine::GameObject* canvas = nullptr;
-    AdLogicManager* logic = nullptr;
-    HouseAdClicks analytics;
-    std::unique_ptr<ScopedService<Analytics>> analyticsScope;
 
     void SetUp() override {
-        AdsFixture::SetUp();
-        analyticsScope = std::make_unique<ScopedService<Analytics>>(Services().analytics, analytics);
-        RegisterShellComponents();
-        ASSERT_TRUE(engine::Localization::Load());
-        engine::Localization::SetLanguage("English");
         auto device = std::make_unique<LinkDevice>();
         device->opened = &opened;
-        platform::SetDevice(std::move(device));
+        SetUpStage(std::move(device));
         DataGDPRConfirm::Reset();
-        SelfAd::Instance().Reset();
-        canvas = engine::GameObject::Create("Canvas");
-        logic = AdLogicManager::Instance();
-        logic->canvasGo = canvas;
     }
     void TearDown() override {
-        SelfAd::Instance().Reset();
         DataGDPRConfirm::Reset();
-        platform::SetDevice(nullptr);
-        analyticsScope.reset();
-        AdsFixture::TearDown();
+        HouseAdDialogsFixture::TearDown();
     }
     template <class T>
     std::vector<T*> Open() const {

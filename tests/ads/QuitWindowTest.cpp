@@ -14,7 +14,7 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/services/DesktopDeviceServices.h"
 #include "shell/ShellComponents.h"
-#include "tests/ads/AdsFixture.h"
+#include "tests/ads/HouseAdDialogsFixture.h"
 #include "ui/ZeltoCommonMsgDialog.h"
 
 namespace {
@@ -33,38 +33,22 @@ protected:
 
 const std::string kPicture = std::string(NF_BINARY_DIR) + "/assets/Texture/jigsaw_img_c6.png";
 
-class QuitWindowTest : public AdsFixture {
+class QuitWindowTest : public HouseAdDialogsFixture {
 protected:
     int backs = 0;
     std::vector<std::string> opened;
-    engine::GameObject* canvas = nullptr;
-    AdLogicManager* logic = nullptr;
-    HouseAdClicks analytics;
-    std::unique_ptr<ScopedService<Analytics>> analyticsScope;
 
     void SetUp() override {
-        AdsFixture::SetUp();
-        analyticsScope = std::make_unique<ScopedService<Analytics>>(Services().analytics, analytics);
-        RegisterShellComponents();
-        ASSERT_TRUE(engine::Localization::Load());
-        engine::Localization::SetLanguage("English");
         auto device = std::make_unique<CountingDevice>();
         device->backs = &backs;
         device->opened = &opened;
-        platform::SetDevice(std::move(device));
-        SelfAd::Instance().Reset();
+        SetUpStage(std::move(device));
         AdSdk::Instance()->showSelfAd = true;
-        canvas = engine::GameObject::Create("Canvas");
         engine::GameObject::Create("Screen", canvas);
-        logic = AdLogicManager::Instance();
-        logic->canvasGo = canvas;
     }
     void TearDown() override {
-        SelfAd::Instance().Reset();
         AdSdk::BANNER_POSITION = AdBannerPosition::Bottom;
-        platform::SetDevice(nullptr);
-        analyticsScope.reset();
-        AdsFixture::TearDown();
+        HouseAdDialogsFixture::TearDown();
     }
     ZeltoQuitWindow* Window() const { return logic->IsQuitDialogActive() ? logic->uiQuit.Get() : nullptr; }
     SelfAdQuitDialog* AdDialog() const {

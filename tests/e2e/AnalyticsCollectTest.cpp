@@ -3,6 +3,8 @@
 // keeps is what the game wrote to its own files, line for line.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+
+#include "GameProcess.h"
 #include <netinet/in.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -120,12 +122,9 @@ protected:
         const std::string cmd = "SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus " + env + " '" NF_BINARY_DIR
                                 "/ninefold' --bot 1 --seed 3 --ads off --analytics-url '" + url + "' --data-dir '" + data.string() +
                                 "' > '" + log.string() + "' 2>&1";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        const e2e::GameRun run = e2e::RunLogged(cmd, log);
+        EXPECT_EQ(run.rc, 0) << cmd;
+        return run.output;
     }
 };
 

@@ -3,6 +3,8 @@
 // compared with the events those moments must send. The player has agreed to analytics (so the
 // run writes at once) and is new (so the first-game events come with the first round).
 #include <gtest/gtest.h>
+
+#include "GameProcess.h"
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -59,12 +61,9 @@ protected:
                                 "' && SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/bus '" NF_BINARY_DIR
                                 "/ninefold' --headless --seed 5 --data-dir '" + data.string() + "' --script '" +
                                 (dir / (name + ".txt")).string() + "' > '" + log.string() + "' 2>&1";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        const e2e::GameRun run = e2e::RunLogged(cmd, log);
+        EXPECT_EQ(run.rc, 0) << cmd;
+        return run.output;
     }
     Json State(const std::string& name) {
         std::ifstream in(dir / (name + ".json"));

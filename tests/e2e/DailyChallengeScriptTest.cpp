@@ -3,6 +3,8 @@
 // the calendar with the day's mark stored. The score challenge deals new trays at random, so
 // it is played by the simple player of `place best` over several seeds, to a win and to a loss.
 #include <gtest/gtest.h>
+
+#include "GameProcess.h"
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -43,12 +45,9 @@ protected:
         const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR
                                 "/ninefold' --headless --seed " + std::to_string(seed) + " --data-dir '" + data.string() + "' --script '" +
                                 file.string() + "' > '" + log.string() + "' 2>&1";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+        const e2e::GameRun run = e2e::RunLogged(cmd, log);
+        EXPECT_EQ(run.rc, 0) << cmd;
+        return run.output;
     }
     Json State(const std::string& name) {
         std::ifstream in(dir / "out" / (name + ".json"));

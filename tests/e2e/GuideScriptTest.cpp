@@ -3,6 +3,8 @@
 // to the home screen, and a skip. (Its analytics events are checked in the shell tests: a
 // first run has no consent answer, so nothing reaches the services' files.)
 #include <gtest/gtest.h>
+
+#include "GameProcess.h"
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -19,10 +21,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-struct GameRun {
-    int rc = -1;
-    std::string output;
-};
+using e2e::GameRun;
 
 // Steps 0 to 3 as the guide's hints show them: the bar into the middle row, the block on the
 // centre, the cross on the centre (its anchor is its top square), and after turning on
@@ -82,14 +81,7 @@ protected:
         const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR
                                 "/ninefold' --headless --seed 5 --data-dir '" + data.string() + "' --script '" +
                                 file.string() + "' > '" + log.string() + "' 2>&1";
-        GameRun run;
-        const int status = std::system(cmd.c_str());
-        run.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        run.output = ss.str();
-        return run;
+        return e2e::RunLogged(cmd, log);
     }
     Json State(const std::string& name) {
         std::ifstream in(dir / "out" / (name + ".json"));

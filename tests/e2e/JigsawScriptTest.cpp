@@ -3,6 +3,8 @@
 // browser again with level 2 open. The first run reads the pieces from `state`; the second run
 // plays them from a fresh store with the same seed.
 #include <gtest/gtest.h>
+
+#include "GameProcess.h"
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -34,12 +36,9 @@ protected:
         const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR
                                 "/ninefold' --headless --seed 5 --data-dir '" + data.string() + "' --script '" + file.string() +
                                 "' > '" + log.string() + "' 2>&1";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        output = ss.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        e2e::GameRun run = e2e::RunLogged(cmd, log);
+        output = std::move(run.output);
+        return run.rc;
     }
     Json State(const std::string& name) {
         std::ifstream in(dir / (name + ".json"));

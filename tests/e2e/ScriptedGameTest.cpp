@@ -5,6 +5,8 @@
 // reruns the script so far from a fresh store and plans the next move from its last state.
 #include <gtest/gtest.h>
 
+#include "GameProcess.h"
+
 #include <functional>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -28,10 +30,7 @@ namespace {
 
 constexpr int kSeed = 11;
 
-struct GameRun {
-    int rc = -1;
-    std::string output;
-};
+using e2e::GameRun;
 
 struct Plan {
     int slot = -1, row = 0, column = 0;
@@ -149,14 +148,7 @@ protected:
         const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR "/ninefold' --headless --seed " +
                                 std::to_string(kSeed) + " --data-dir '" + data.string() + "' --script '" + file.string() +
                                 "' " + options + " > '" + log.string() + "' 2>&1";
-        GameRun run;
-        const int status = std::system(cmd.c_str());
-        run.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        run.output = ss.str();
-        return run;
+        return e2e::RunLogged(cmd, log);
     }
     Json State(const std::string& name) {
         std::ifstream in(dir / "out" / (name + ".json"));
