@@ -35,10 +35,11 @@ list(APPEND web_sources ${CMAKE_SOURCE_DIR}/platform/headless/InputScript.cpp
 add_executable(ninefold ${web_sources})
 # Emscripten 3.1.6's optimiser crashes splitting one of the engine's coroutines at -O2.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/engine/Routine.cpp PROPERTIES COMPILE_OPTIONS -O1)
-# Screens, modes, saves and services compiled for size: 85 KiB less gzipped wasm, and the same
-# work per frame while dragging a piece (docs/performance.md). The engine, board and rules stay -O2.
+# Levels, saves, ads and services compiled for size: 45 KiB less gzipped wasm. The screens and
+# modes stay -O2 with the engine: at -Os they made the work per frame while dragging a third
+# larger (docs/performance.md).
 set(cold_sources ${web_sources})
-list(FILTER cold_sources INCLUDE REGEX ".*/(ads|services|progress|levels|jigsaw|ui|shell|platform/services)/[^/]*\\.cpp$")
+list(FILTER cold_sources INCLUDE REGEX ".*/(ads|services|progress|levels|platform/services)/[^/]*\\.cpp$")
 set_source_files_properties(${cold_sources} PROPERTIES COMPILE_OPTIONS -Os)
 set_target_properties(ninefold PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/web)
 target_include_directories(ninefold PRIVATE ${CMAKE_SOURCE_DIR} ${web_include})
