@@ -103,7 +103,8 @@ foreach(png ${png_files})
   endif()
   set(out ${CMAKE_BINARY_DIR}/pictures/${group}/${name})
   add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/pictures/${group}
-    COMMAND ${CMAKE_SOURCE_DIR}/tools/web/squeeze-png.sh ${mode} ${png} ${out} DEPENDS ${png} VERBATIM)
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/web/squeeze-png.sh ${mode} ${png} ${out}
+    DEPENDS ${png} ${CMAKE_SOURCE_DIR}/tools/web/squeeze-png.sh VERBATIM)
   list(APPEND ${group}_pngs ${out})
 endforeach()
 add_custom_target(nf_web_pictures DEPENDS ${first_pngs})
