@@ -26,34 +26,12 @@
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class DailyChallengeScript : public ::testing::Test {
+class DailyChallengeScript : public e2e::ScriptRunTest {
 protected:
-    fs::path dir;
-    int runs = 0;
-
-    void SetUp() override {
-        std::string tmpl = (fs::path(::testing::TempDir()) / "daily-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Play(const fs::path& data, const std::string& script, int seed = 5) {
-        const std::string n = std::to_string(++runs);
-        const fs::path file = dir / ("script" + n + ".txt"), log = dir / ("log" + n + ".txt");
-        std::ofstream(file) << script;
-        const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR
-                                "/ninefold' --headless --seed " + std::to_string(seed) + " --data-dir '" + data.string() + "' --script '" +
-                                file.string() + "' > '" + log.string() + "' 2>&1";
-        const e2e::GameRun run = e2e::RunLogged(cmd, log);
-        EXPECT_EQ(run.rc, 0) << cmd;
+        const e2e::GameRun run = RunScript(data, script, seed);
+        EXPECT_EQ(run.rc, 0) << run.output;
         return run.output;
-    }
-    Json State(const std::string& name) {
-        std::ifstream in(dir / "out" / (name + ".json"));
-        Json j = Json::parse(in, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name;
-        return j;
     }
     static std::string Tap(const std::string& name) { return "press @" + name + "\nrelease @" + name + "\n"; }
 };

@@ -60,35 +60,9 @@ const char* kAllSteps =
 
 }  // namespace
 
-class GuideScriptTest : public ::testing::Test {
+class GuideScriptTest : public e2e::ScriptRunTest {
 protected:
-    fs::path dir;
-    int runs = 0;
-
-    void SetUp() override {
-        std::string tmpl = (fs::path(::testing::TempDir()) / "guide-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-
-    GameRun Play(const fs::path& data, const std::string& script) {
-        const std::string n = std::to_string(++runs);
-        const fs::path file = dir / ("script" + n + ".txt"), log = dir / ("log" + n + ".txt");
-        std::ofstream(file) << script;
-        const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR
-                                "/ninefold' --headless --seed 5 --data-dir '" + data.string() + "' --script '" +
-                                file.string() + "' > '" + log.string() + "' 2>&1";
-        return e2e::RunLogged(cmd, log);
-    }
-    Json State(const std::string& name) {
-        std::ifstream in(dir / "out" / (name + ".json"));
-        Json j = Json::parse(in, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name;
-        return j;
-    }
+    GameRun Play(const fs::path& data, const std::string& script) { return RunScript(data, script, 5); }
     static int Filled(const Json& state) {
         int n = 0;
         for (const Json& row : state["board"])

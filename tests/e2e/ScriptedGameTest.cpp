@@ -128,33 +128,11 @@ Plan ChooseToEnd(const Json& state) {
     });
 }
 
-class ScriptedGameTest : public ::testing::Test {
+class ScriptedGameTest : public e2e::ScriptRunTest {
 protected:
-    fs::path dir;
-    int runs = 0;
-
-    void SetUp() override {
-        std::string tmpl = (fs::path(::testing::TempDir()) / "scripted-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     // Runs the game headless on the store in `data` with this script; states land in `out`.
     GameRun Play(const fs::path& data, const std::string& script, const std::string& options = "") {
-        const std::string n = std::to_string(++runs);
-        const fs::path file = dir / ("script" + n + ".txt"), log = dir / ("log" + n + ".txt");
-        std::ofstream(file) << script;
-        const std::string cmd = "cd '" + dir.string() + "' && SDL_AUDIODRIVER=dummy '" NF_BINARY_DIR "/ninefold' --headless --seed " +
-                                std::to_string(kSeed) + " --data-dir '" + data.string() + "' --script '" + file.string() +
-                                "' " + options + " > '" + log.string() + "' 2>&1";
-        return e2e::RunLogged(cmd, log);
-    }
-    Json State(const std::string& name) {
-        std::ifstream in(dir / "out" / (name + ".json"));
-        Json j = Json::parse(in, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name;
-        return j;
+        return RunScript(data, script, kSeed, options);
     }
     // A record as the store on disk holds it.
     static Json Stored(const fs::path& data, const std::string& key) {
